@@ -1,0 +1,29 @@
+// Pseudo-legal move generation in the engine's fixed order.
+#pragma once
+
+#include "board/position.h"
+#include "board/types.h"
+
+constexpr int MaxMoves = 256;
+
+struct MoveEntry {
+    Move move;
+    int32_t score;
+};
+
+struct MoveList {
+    MoveEntry entries[MaxMoves];
+    int32_t count;
+};
+
+// One list per ply for the search, one per remaining depth for perft.
+extern MoveList PlyMoveLists[MaxPly];
+
+inline Move MoveAt(const MoveList& list, int i) { return list.entries[i].move; }
+void AddMove(MoveList& list, Move m);
+void ClearMoveList(MoveList& list);
+
+void GenerateAllMoves(MoveList& list, const Position& pos);
+void GenerateCaptures(MoveList& list, const Position& pos);
+void GenerateQuietChecks(MoveList& list, const Position& pos);
+void GenerateEvasions(MoveList& list, const Position& pos);

@@ -1,0 +1,65 @@
+// The position record, FEN, the board diagram, mirroring and the position key.
+#pragma once
+
+#include <cstddef>
+
+#include "board/types.h"
+
+constexpr int UndoStackSize = 600;
+constexpr int FenBufferSize = 128;
+
+struct UndoRecord {
+    uint8_t castling;
+    uint8_t epSquare;
+    int32_t fiftyCounter;
+    uint64_t hash;
+    Move move;
+};
+
+struct Position {
+    Bitboard pieceBits[14];
+    Bitboard colourBits[2];
+    uint8_t board[64];
+    uint8_t castling;
+    int32_t pieceCount[14];
+    uint8_t epSquare;
+    int32_t fiftyCounter;
+    uint64_t hash;
+    uint32_t pawnHash;
+    uint8_t kingSquare[2];
+    int32_t material[2];
+    int32_t phaseMaterial[2];
+    int32_t ply;
+    uint8_t sideToMove;
+    UndoRecord undoStack[UndoStackSize];
+    int32_t undoCount;
+
+    Position();
+};
+
+// Castling bits.
+constexpr uint8_t WhiteKingSide = 1, WhiteQueenSide = 2, BlackKingSide = 4, BlackQueenSide = 8;
+constexpr uint8_t WhiteCastledKingSide = 16, WhiteCastledQueenSide = 32;
+constexpr uint8_t BlackCastledKingSide = 64, BlackCastledQueenSide = 128;
+
+extern const int PieceValues[14];
+extern const int PhaseUnits[14];
+extern const char* const PieceLetters[14];
+extern const char* const StartFen;
+
+inline Bitboard Occupied(const Position& pos) { return pos.colourBits[White] | pos.colourBits[Black]; }
+inline PieceCode PieceAt(const Position& pos, Square sq) { return pos.board[sq]; }
+inline uint64_t PositionKey(const Position& pos) {
+    return pos.hash ^ uint64_t(pos.castling) ^ uint64_t(pos.epSquare);
+}
+
+void ClearPosition(Position& pos);
+void PutPiece(Position& pos, Square sq, PieceCode code);
+void RemovePiece(Position& pos, Square sq);
+bool SetFromFen(Position& pos, const char* text);
+void SetStartPosition(Position& pos);
+// Writes the four-field FEN into buffer (at least FenBufferSize characters) and returns it.
+char* GetFen(const Position& pos, char* buffer);
+void PrintFen(const Position& pos);
+void PrintBoard(const Position& pos);
+void MirrorPosition(Position& pos);

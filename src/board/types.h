@@ -1,0 +1,63 @@
+// The engine's vocabulary: squares, colours, piece codes, bitboards and the move word.
+#pragma once
+
+#include <cstdint>
+
+using Bitboard = uint64_t;
+using Square = int;  // 0 = a8 ... 63 = h1
+using PieceCode = int;
+using Move = uint32_t;  // 0 = no move
+
+constexpr Square NoSquare = 64;
+constexpr int White = 0;
+constexpr int Black = 1;
+constexpr int MaxPly = 64;
+
+enum PieceCodes : int {
+    Empty = 0,
+    WhitePawn = 2,
+    BlackPawn = 3,
+    WhiteKnight = 4,
+    BlackKnight = 5,
+    WhiteBishop = 6,
+    BlackBishop = 7,
+    WhiteRook = 8,
+    BlackRook = 9,
+    WhiteQueen = 10,
+    BlackQueen = 11,
+    WhiteKing = 12,
+    BlackKing = 13,
+};
+
+// Piece types are the white codes; a piece of type t and colour c is t | c.
+constexpr int Pawn = 2, Knight = 4, Bishop = 6, Rook = 8, Queen = 10, King = 12;
+
+constexpr int FileOf(Square sq) { return sq & 7; }
+constexpr int RowOf(Square sq) { return sq >> 3; }
+constexpr int ColourOf(PieceCode code) { return code & 1; }
+constexpr int TypeOf(PieceCode code) { return code & ~1; }
+constexpr Square MirrorSquare(Square sq) { return sq ^ 56; }
+
+constexpr Bitboard SquareBit(Square sq) { return Bitboard(1) << (63 - sq); }
+
+// Move word: from 0-5, to 6-11, piece 12-15, captured 16-19, promotion 20-23.
+constexpr Square MoveFrom(Move m) { return m & 63; }
+constexpr Square MoveTo(Move m) { return (m >> 6) & 63; }
+constexpr PieceCode MovePiece(Move m) { return (m >> 12) & 15; }
+constexpr PieceCode MoveCaptured(Move m) { return (m >> 16) & 15; }
+constexpr PieceCode MovePromotion(Move m) { return (m >> 20) & 15; }
+constexpr Move EncodeMove(Square from, Square to, PieceCode piece, PieceCode captured = 0,
+                          PieceCode promotion = 0) {
+    return Move(from) | Move(to) << 6 | Move(piece) << 12 | Move(captured) << 16 |
+           Move(promotion) << 20;
+}
+
+constexpr Move WhiteCastleKingSide = 53180;   // e1g1
+constexpr Move WhiteCastleQueenSide = 52924;  // e1c1
+constexpr Move BlackCastleKingSide = 53636;   // e8g8
+constexpr Move BlackCastleQueenSide = 53380;  // e8c8
+
+constexpr bool IsCastling(Move m) {
+    return m == WhiteCastleKingSide || m == WhiteCastleQueenSide || m == BlackCastleKingSide ||
+           m == BlackCastleQueenSide;
+}

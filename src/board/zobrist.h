@@ -1,0 +1,14 @@
+// Zobrist keys and the program's single pseudo-random generator.
+#pragma once
+
+#include "board/types.h"
+
+extern uint64_t PieceKeys[64][14];
+extern uint32_t PawnKeys[64][14];
+extern uint64_t SideKey;
+extern uint32_t randomState;
+
+uint32_t NextRandom32();
+uint64_t NextRandom64();
+// Draws the key tables from seed 42; the book file's keys depend on this exact order.
+void InitZobrist();

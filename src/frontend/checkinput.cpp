@@ -1,0 +1,3 @@
+#include "frontend/checkinput.h"
+
+void CheckInput() {}

@@ -1,0 +1,20 @@
+// The command loop, its abbreviating command table and the state it owns.
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "board/position.h"
+
+enum ProtocolMode : int { Console = 0, Xboard = 1, Uci = 2 };
+
+extern ProtocolMode protocolMode;
+extern bool forceMode;
+extern std::deque<std::string> pendingCommands;
+extern Position gamePosition;
+
+// True when the line's first word is a prefix of keyword at least minLength letters long.
+bool MatchesCommand(const char* line, const char* keyword, int minLength);
+// Runs one line as the loop does: a move of the game position, else a command.
+void ExecuteLine(const char* line);
+[[noreturn]] void CommandLoop();

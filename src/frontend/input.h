@@ -1,0 +1,12 @@
+// Standard input preparation, the non-blocking readiness test and the line reader.
+#pragma once
+
+constexpr int LineBufferSize = 4096;
+
+void InitInput();
+// True when a line (or the end of input) is waiting; exits with code 1 when standard output
+// reports an exceptional condition.
+bool InputAvailable();
+// Reads one line of at most 4095 characters into buffer (LineBufferSize) and strips its
+// newline. Returns false at the end of input.
+bool ReadInputLine(char* buffer);

@@ -1,0 +1,21 @@
+// Text output with log echo, terminal highlighting and the lenient number readers.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+extern FILE* logFile;
+extern bool inputIsPipe;
+
+// printf-style; writes to standard output and, when logging, to the log (flushed).
+void Output(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Bold on or off at a terminal; never logged.
+void Highlight(bool on);
+
+// Leading spaces skipped, optional sign, digits up to the first other character; no digits
+// read as 0. Values beyond the type's range saturate at its limits.
+int32_t ReadInt(const char* text);
+int64_t ReadLong(const char* text);
+double ReadFloat(const char* text);
+// A double converted by truncation toward zero, saturating at the int32 range (NaN gives 0).
+int32_t TruncateToInt32(double value);

@@ -1,0 +1,39 @@
+#include "search/searchstate.h"
+
+#include <chrono>
+
+SearchLimits searchLimits = {0, 0, 0, 2000, 2000};
+SearchState searchState = NotSearching;
+StopRequest stopRequest = NoStop;
+uint64_t nodeCount = 0;
+MoveLine bestLine;
+MoveLine plyPv[MaxPly + 2];
+int32_t multiPV = 1;
+
+namespace {
+std::chrono::steady_clock::time_point searchStartTime = std::chrono::steady_clock::now();
+}
+
+void SetLimits(int32_t timeBudget, int32_t depthLimit, uint64_t nodeLimit, int32_t hardMs,
+               int32_t softMs) {
+    searchLimits.timeBudget = timeBudget;
+    searchLimits.depthLimit = depthLimit;
+    searchLimits.nodeLimit = nodeLimit;
+    searchLimits.hardMs = hardMs;
+    searchLimits.softMs = softMs;
+}
+
+void StartSearchClock() { searchStartTime = std::chrono::steady_clock::now(); }
+
+int32_t ElapsedMs() {
+    auto elapsed = std::chrono::steady_clock::now() - searchStartTime;
+    return int32_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+void SetPlyPv(int ply, Move m) {
+    MoveLine& line = plyPv[ply];
+    const MoveLine& child = plyPv[ply + 1];
+    line.clear();
+    line.push_back(m);
+    line.insert(line.end(), child.begin(), child.end());
+}

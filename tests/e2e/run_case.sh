@@ -1,0 +1,24 @@
+#!/bin/bash
+# Runs one transcript: CASE.in is piped into the engine in a fresh working directory that
+# holds the files of CASE.dir (if any); the output, passed through CASE.sed when present
+# (to mask run-dependent fields such as times), must equal CASE.out byte for byte.
+set -u
+engine=$1
+case_base=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+if [ -d "$case_base.dir" ]; then cp -r "$case_base.dir/." "$work/"; fi
+cd "$work"
+timeout 120 "$engine" < "$case_base.in" > actual.raw 2> stderr.txt
+status=$?
+if [ -f "$case_base.sed" ]; then sed -E -f "$case_base.sed" actual.raw > actual.txt; else cp actual.raw actual.txt; fi
+expected_status=0
+if [ -f "$case_base.status" ]; then expected_status=$(cat "$case_base.status"); fi
+if [ "$status" != "$expected_status" ]; then
+  echo "exit status $status, expected $expected_status"; cat stderr.txt; exit 1
+fi
+if ! cmp -s actual.txt "$case_base.out"; then
+  echo "output differs from $case_base.out:"
+  diff <(cat -A "$case_base.out") <(cat -A actual.txt) | head -60
+  exit 1
+fi

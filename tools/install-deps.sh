@@ -1,0 +1,14 @@
+#!/bin/bash
+# Installs the Debian packages the build and the tests need, when they are missing.
+missing=()
+command -v cmake > /dev/null || missing+=(cmake)
+command -v g++ > /dev/null || missing+=(g++)
+command -v make > /dev/null || missing+=(make)
+[ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(libgtest-dev)
+dpkg -s g++-multilib > /dev/null 2>&1 || missing+=(g++-multilib)
+if [ ${#missing[@]} -eq 0 ]; then exit 0; fi
+if [ "$(id -u)" != 0 ]; then
+  echo "missing packages: ${missing[*]}; install them or run this as root" >&2
+  exit 1
+fi
+apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
