@@ -24,4 +24,4 @@ run: build-64
 test: $(addprefix test-,$(CONFIGS))
 
 bench: build-64
-	build/64/talun_bench
+	for program in $(basename $(notdir $(wildcard bench/*.cpp))); do build/64/$$program || exit 1; done
