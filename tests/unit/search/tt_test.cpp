@@ -125,15 +125,15 @@ TEST_F(HashTable, ProbeRules) {
         int score;
     };
     const Case cases[] = {
-        {Exact, 30, -10, 10, 4, true, 30},          // exact returns the stored score
-        {Exact, 30, -10, 10, 6, false, 0},          // too shallow: no cut-off
-        {UpperBound, -20, -10, 10, 4, true, -10},   // at most -20 <= alpha: alpha
-        {UpperBound, -10, -10, 10, 4, true, -10},   // equal counts
+        {Exact, 30, -10, 10, 4, true, 30},         // exact returns the stored score
+        {Exact, 30, -10, 10, 6, false, 0},         // too shallow: no cut-off
+        {UpperBound, -20, -10, 10, 4, true, -10},  // at most -20 <= alpha: alpha
+        {UpperBound, -10, -10, 10, 4, true, -10},  // equal counts
         {UpperBound, -9, -10, 10, 4, false, 0},
-        {LowerBound, 20, -10, 10, 4, true, 10},     // at least 20 >= beta: beta
+        {LowerBound, 20, -10, 10, 4, true, 10},  // at least 20 >= beta: beta
         {LowerBound, 10, -10, 10, 4, true, 10},
         {LowerBound, 9, -10, 10, 4, false, 0},
-        {0, 5, -10, 10, 4, false, 0},               // a bound never written
+        {0, 5, -10, 10, 4, false, 0},  // a bound never written
     };
     for (const Case& c : cases) {
         hashAge++;
