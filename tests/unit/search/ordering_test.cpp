@@ -66,7 +66,9 @@ TEST(ScoreMoves, RanksHashMoveCapturesKillersAndHistory) {
     ScoreMoves(list, pos, 0, quiet, quiet);
     for (int i = 0; i < list.count; i++) {
         Move m = list.entries[i].move;
-        if (m == quiet) EXPECT_EQ(list.entries[i].score, MateKillerScore);
+        if (m == quiet) {
+            EXPECT_EQ(list.entries[i].score, MateKillerScore);
+        }
         if (m == knightTakes) {
             EXPECT_EQ(list.entries[i].score, CaptureScore - 200);
             EXPECT_GT(list.entries[i].score, MateKillerScore);

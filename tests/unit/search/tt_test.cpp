@@ -142,7 +142,9 @@ TEST_F(HashTable, ProbeRules) {
         Move hashMove = 0;
         EXPECT_EQ(ProbeHash(pos, c.alpha, c.beta, c.depth, 0, score, hashMove), c.cut)
             << c.bound << " " << c.stored;
-        if (c.cut) EXPECT_EQ(score, c.score);
+        if (c.cut) {
+            EXPECT_EQ(score, c.score);
+        }
         EXPECT_EQ(hashMove, 777u);  // the move is taken whatever the depth
     }
     // Another position has no entry, wherever its slot.
