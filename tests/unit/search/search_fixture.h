@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
+#include "board/attacks.h"
 #include "board/makemove.h"
 #include "board/move.h"
 #include "board/movegen.h"
@@ -61,4 +63,67 @@ inline void PrepareSearch(const Position& pos, double hashMegabytes = 16) {
     QuietResizeHash(hashMegabytes);
     ClearHistory();
     StartSearchClock();
+}
+
+// A plain root for driving AlphaBeta in tests: every root move with a principal-variation
+// window, the best line left in plyPv[0].
+inline int SearchRoot(int depth) {
+    Position& pos = searchPosition;
+    hashAge++;
+    nodeCount++;
+    plyPv[0].clear();
+    bool inCheck = InCheck(pos);
+    MoveList& list = PlyMoveLists[0];
+    if (inCheck) {
+        GenerateEvasions(list, pos);
+    } else {
+        GenerateAllMoves(list, pos);
+    }
+    const HashEntry* entry = FindHashEntry(pos);
+    ScoreMoves(list, pos, entry ? entry->move : 0, killer[0], mateKiller[0]);
+    int alpha = -50000, beta = 50000, legal = 0;
+    Move bestMove = 0;
+    for (int i = 0; i < list.count; i++) {
+        PickNextMove(list, i);
+        Move m = list.entries[i].move;
+        if (!MakeMove(pos, m)) continue;
+        legal++;
+        int score;
+        if (legal == 1) {
+            score = -AlphaBeta(-beta, -alpha, depth - 1, 1, false);
+        } else {
+            score = -AlphaBeta(-alpha - 1, -alpha, depth - 1, 1, false);
+            if (score > alpha && score < beta) {
+                score = -AlphaBeta(-beta, -alpha, depth - 1, 1, false);
+            }
+        }
+        UnmakeMove(pos);
+        if (score > alpha) {
+            alpha = score;
+            bestMove = m;
+            UpdateHistory(m, depth);
+            SetPlyPv(0, m);
+        }
+    }
+    if (legal == 0) alpha = inCheck ? -32768 : 0;
+    StoreHash(pos, bestMove, depth, alpha, Exact, 0);
+    return alpha;
+}
+
+// Iterations 1 to depth from a fresh search state; the score of the last one.
+inline int SearchToDepth(const Position& root, int depth) {
+    PrepareSearch(root);
+    int score = 0;
+    for (int d = 1; d <= depth; d++) score = SearchRoot(d);
+    return score;
+}
+
+inline std::string LineText(const MoveLine& line) {
+    std::string text;
+    char buffer[8];
+    for (Move m : line) {
+        if (!text.empty()) text += ' ';
+        text += MoveToText(m, buffer);
+    }
+    return text;
 }
