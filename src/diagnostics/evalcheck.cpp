@@ -12,30 +12,18 @@
 namespace {
 
 constexpr int FullWindow = 50000;
-constexpr int MaxWords = 3;
 
-// Splits a copy of line (cut at LineBufferSize - 1 characters) at runs of spaces; words
-// beyond the first MaxWords are not kept. Missing words are empty.
-struct Words {
-    char text[LineBufferSize];
-    const char* word[MaxWords];
-    int count;
-};
-
-void SplitWords(const char* line, Words& words) {
-    strncpy(words.text, line, LineBufferSize - 1);
-    words.text[LineBufferSize - 1] = '\0';
-    words.count = 0;
-    for (const char*& w : words.word) w = "";
-    char* p = words.text;
-    while (words.count < MaxWords) {
-        while (*p == ' ') ++p;
-        if (*p == '\0') break;
-        words.word[words.count++] = p;
-        p += strcspn(p, " ");
-        if (*p == '\0') break;
-        *p++ = '\0';
-    }
+// Copies word number index of line (up to the next space, at most LineBufferSize - 1
+// characters) into buffer; false, with an empty buffer, when the line has no such word.
+bool CopyWord(const char* line, int index, char* buffer) {
+    buffer[0] = '\0';
+    const char* word = FindWord(line, index);
+    if (!word) return false;
+    size_t length = strcspn(word, " ");
+    if (length > size_t(LineBufferSize - 1)) length = LineBufferSize - 1;
+    memcpy(buffer, word, length);
+    buffer[length] = '\0';
+    return true;
 }
 
 FILE* OpenPositionFile(const char* name) {
@@ -61,10 +49,9 @@ void EvalCommand() {
 }
 
 void MirrorTestCommand(const char* line) {
-    Words words;
-    SplitWords(line, words);
-    if (words.count < 2) return;
-    FILE* file = OpenPositionFile(words.word[1]);
+    char name[LineBufferSize];
+    if (!CopyWord(line, 1, name)) return;
+    FILE* file = OpenPositionFile(name);
     if (!file) return;
     const Position saved = gamePosition;
     char text[LineBufferSize];
@@ -87,15 +74,16 @@ void MirrorTestCommand(const char* line) {
 }
 
 void LoadPositionCommand(const char* line) {
-    Words words;
-    SplitWords(line, words);
-    FILE* file = OpenPositionFile(words.word[1]);
+    char name[LineBufferSize];
+    CopyWord(line, 1, name);
+    FILE* file = OpenPositionFile(name);
     if (!file) return;
-    int target = words.count >= 3 ? ReadInt(words.word[2]) : 1;
+    const char* number = FindWord(line, 2);
+    int target = number ? ReadInt(number) : 1;
     char text[LineBufferSize];
-    int number = 0;
-    while (number < target && ReadPositionLine(file, text)) ++number;
-    if (target < 1 || number < target) {
+    int count = 0;
+    while (count < target && ReadPositionLine(file, text)) ++count;
+    if (target < 1 || count < target) {
         Output("Incorrect line number\n");
         fclose(file);
         return;
