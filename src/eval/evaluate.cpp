@@ -62,10 +62,12 @@ int MobilityCurve(double a, double scale) {
     return int((-0.5 * a * a + 0.5 + a) * scale);
 }
 
-int ShelterCost(int rear, int noMissing, int oneMissing, int twoMissing) {
-    if (rear == noMissing) return 0;
-    if (rear == oneMissing) return 1;
-    if (rear == twoMissing) return 2;
+// Cost of one shelter file by the row of its rearmost own pawn: nothing on the home rank,
+// more the further it has gone, most for no pawn at all.
+int ShelterCost(int rear, int homeRow, int oneUp, int twoUp) {
+    if (rear == homeRow) return 0;
+    if (rear == oneUp) return 1;
+    if (rear == twoUp) return 2;
     return 3;
 }
 
@@ -76,7 +78,8 @@ int PassedPawns(const Position& pos, const PawnEntry& pawns) {
         Square s = PopLowestSquare(bb);
         score += PassedStep * (7 - RowOf(s));
         if (pawnEnding[Black]) {
-            // The defender to move gains a tempo: judge the race from one row further back.
+            // The defender to move gains a tempo: judge the race from one row further back
+            // (a set-up position may hold a pawn on its own first rank, with no row behind).
             Square t = (pos.sideToMove == Black && RowOf(s) < 7) ? s + 8 : s;
             if (!(PassedPawnSquare[t][White] & SquareBit(pos.kingSquare[Black])))
                 score += PassedStep * (7 - RowOf(t));
