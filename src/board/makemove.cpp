@@ -41,16 +41,33 @@ bool IsEnPassant(Move m, Square epSquare) {
     return TypeOf(MovePiece(m)) == Pawn && MoveTo(m) == epSquare && MoveCaptured(m) != Empty;
 }
 
-}  // namespace
-
-bool MakeMove(Position& pos, Move m) {
-    if (pos.undoCount >= UndoStackSize) return false;
+// The null move's record keeps a stale hash: readers stop at its empty move.
+void PushRecord(Position& pos, Move m) {
     UndoRecord& record = pos.undoStack[pos.undoCount++];
     record.castling = pos.castling;
     record.epSquare = pos.epSquare;
     record.fiftyCounter = pos.fiftyCounter;
-    record.hash = pos.hash;
+    if (m) record.hash = pos.hash;
     record.move = m;
+}
+
+// Restores the fields the record keeps and passes the turn back; returns the record's move.
+Move PopRecord(Position& pos) {
+    const UndoRecord& record = pos.undoStack[--pos.undoCount];
+    pos.epSquare = record.epSquare;
+    pos.castling = record.castling;
+    pos.fiftyCounter = record.fiftyCounter;
+    pos.ply -= 1;
+    pos.hash ^= SideKey;
+    pos.sideToMove ^= 1;
+    return record.move;
+}
+
+}  // namespace
+
+bool MakeMove(Position& pos, Move m) {
+    if (pos.undoCount >= UndoStackSize) return false;
+    PushRecord(pos, m);
 
     Square from = MoveFrom(m), to = MoveTo(m);
     PieceCode piece = MovePiece(m), captured = MoveCaptured(m), promotion = MovePromotion(m);
@@ -198,15 +215,7 @@ int CountLegalMoves(const Position& pos, const MoveList& list) {
 
 void UnmakeMove(Position& pos) {
     if (pos.undoCount <= 0) return;
-    const UndoRecord& record = pos.undoStack[--pos.undoCount];
-    pos.epSquare = record.epSquare;
-    pos.castling = record.castling;
-    pos.fiftyCounter = record.fiftyCounter;
-    pos.ply -= 1;
-    pos.hash ^= SideKey;
-    pos.sideToMove ^= 1;
-
-    Move m = record.move;
+    Move m = PopRecord(pos);
     Square from = MoveFrom(m), to = MoveTo(m);
     PieceCode piece = MovePiece(m), captured = MoveCaptured(m), promotion = MovePromotion(m);
     int us = piece & 1, them = us ^ 1;
@@ -243,11 +252,7 @@ void UnmakeMove(Position& pos) {
 
 bool MakeNullMove(Position& pos) {
     if (pos.undoCount >= UndoStackSize) return false;
-    UndoRecord& record = pos.undoStack[pos.undoCount++];
-    record.castling = pos.castling;
-    record.epSquare = pos.epSquare;
-    record.fiftyCounter = pos.fiftyCounter;
-    record.move = 0;
+    PushRecord(pos, 0);
     pos.hash ^= SideKey;
     pos.epSquare = NoSquare;
     pos.sideToMove ^= 1;
@@ -256,12 +261,5 @@ bool MakeNullMove(Position& pos) {
 }
 
 void UnmakeNullMove(Position& pos) {
-    if (pos.undoCount <= 0) return;
-    const UndoRecord& record = pos.undoStack[--pos.undoCount];
-    pos.epSquare = record.epSquare;
-    pos.castling = record.castling;
-    pos.fiftyCounter = record.fiftyCounter;
-    pos.hash ^= SideKey;
-    pos.sideToMove ^= 1;
-    pos.ply -= 1;
+    if (pos.undoCount > 0) PopRecord(pos);
 }
