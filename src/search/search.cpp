@@ -3,6 +3,7 @@
 #include "board/attacks.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
+#include "board/zobrist.h"
 #include "eval/evaluate.h"
 #include "frontend/checkinput.h"
 #include "search/ordering.h"
@@ -73,6 +74,29 @@ inline bool Extends(const Position& pos, Move m) {
     return InCheck(pos);
 }
 
+// The quiescence test for dropping a move. A plain capture was scored by its exchange value,
+// and both forms agree without a promotion; a promotion never loses, since only the pawn is
+// put at risk; a quiet check needs the exchange worked out.
+inline bool LosesMaterial(const Position& pos, const MoveEntry& entry) {
+    Move m = entry.move;
+    if (MovePromotion(m)) return false;
+    if (MoveCaptured(m)) return entry.score < CaptureScore;
+    return StaticExchange(pos, m, QuiescenceForm) < 0;
+}
+
+// The key of the position after m, except that castling rights, the rook of a castling and
+// the pawn taken en passant are ignored: close enough to prefetch the table slot.
+inline uint64_t KeyAfter(const Position& pos, Move m) {
+    Square from = MoveFrom(m), to = MoveTo(m);
+    PieceCode piece = MovePiece(m), captured = MoveCaptured(m), promotion = MovePromotion(m);
+    uint64_t hash =
+        pos.hash ^ SideKey ^ PieceKeys[from][piece] ^ PieceKeys[to][promotion ? promotion : piece];
+    if (captured) hash ^= PieceKeys[to][captured];
+    int step = to - from;
+    uint64_t epSquare = TypeOf(piece) == Pawn && (step == 16 || step == -16) ? (from + to) / 2 : 64;
+    return hash ^ pos.castling ^ epSquare;
+}
+
 }  // namespace
 
 int Quiescence(int alpha, int beta, int ply, int qdepth) {
@@ -101,7 +125,7 @@ int Quiescence(int alpha, int beta, int ply, int qdepth) {
     for (int i = 0; i < list.count; i++) {
         PickNextMove(list, i);
         Move m = list.entries[i].move;
-        if (!inCheck && StaticExchange(pos, m, QuiescenceForm) < 0) continue;
+        if (!inCheck && LosesMaterial(pos, list.entries[i])) continue;
         if (!MakeMove(pos, m)) continue;
         legal++;
         int score = -Quiescence(-beta, -alpha, ply + 1, qdepth + 1);
@@ -148,6 +172,7 @@ int AlphaBeta(int alpha, int beta, int depth, int ply, bool afterNull) {
 
     if (!inCheck && !pvNode && !afterNull && depth >= 2 && pos.phaseMaterial[pos.sideToMove] >= 5 &&
         MakeNullMove(pos)) {
+        PrefetchHash(PositionKey(pos));
         int score = depth > 4 ? -AlphaBeta(-beta, -beta + 1, depth - 4, ply + 1, true)
                               : -Quiescence(-beta, -beta + 1, ply + 1, 0);
         UnmakeNullMove(pos);
@@ -167,9 +192,15 @@ int AlphaBeta(int alpha, int beta, int depth, int ply, bool afterNull) {
     int legal = 0;
     int result = 0;
     bool cutOff = false;
+    if (list.count > 0) PickNextMove(list, 0);
     for (int i = 0; i < list.count; i++) {
-        PickNextMove(list, i);
         Move m = list.entries[i].move;
+        // The next move is picked now: nothing below changes the entries behind i, so the
+        // order is the same, and its table slot has the whole of this move's search to load.
+        if (i + 1 < list.count) {
+            PickNextMove(list, i + 1);
+            PrefetchHash(KeyAfter(pos, list.entries[i + 1].move));
+        }
         if (!MakeMove(pos, m)) continue;
         legal++;
         int newDepth = Extends(pos, m) ? depth : depth - 1;
