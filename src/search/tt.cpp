@@ -93,7 +93,7 @@ void ResizeHash(double megabytes) {
         }
     }
     hashSize = count;
-    hashReciprocal = count <= UINT32_MAX ? UINT64_MAX / count : 0;
+    hashReciprocal = UINT64_MAX / count;
     if (protocolMode != Uci) {
         Output("main hash: %8lld nodes = ", (long long)hashSize);
         Output("%lf MB\n", double(hashSize) * EntryBytes / 1048576.0);

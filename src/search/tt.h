@@ -20,7 +20,7 @@ struct HashEntry {
 extern HashEntry* hashEntries;
 extern uint64_t hashSize;
 extern uint8_t hashAge;
-// floor((2^64 - 1) / hashSize) while hashSize fits in 32 bits, else 0.
+// floor((2^64 - 1) / hashSize), 0 before the first table exists.
 extern uint64_t hashReciprocal;
 
 // key mod hashSize. A division by a variable is slow, and a 64-bit one on a 32-bit processor

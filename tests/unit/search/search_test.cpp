@@ -417,3 +417,35 @@ TEST_F(Search, FullHistoryNeverOverrunsNorFakesAMate) {
 }
 
 }  // namespace
+
+// Fixed-depth searches are reproducible to the node. These figures follow the evaluation
+// and every search rule: a change to either moves them, and they must then be re-recorded
+// on purpose, the same on the 64-bit and the 32-bit build.
+TEST_F(Search, FixedDepthFiguresAreReproducible) {
+    struct {
+        const char* fen;
+        int depth;
+        uint64_t nodes;
+        int score;
+        const char* line;
+    } cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 6, 33810, 0,
+         "d2d4 d7d5 b1c3 b8c6 c1f4 c8f5"},
+        {"r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", 6, 37754, 4,
+         "d2d3 d7d5 e4d5 f6d5 e1g1 f8c5"},
+        {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 5, 108047, 4,
+         "d5e6 a6e2 c3e2 e7e6 d2f4 h3g2 f3g2"},
+        {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 8, 95350, -1,
+         "b4f4 h4g3 f4c4 h5h7 b5b6 h7h5 a5a6 c7b6 a6b6 g3g2"},
+        {"8/8/8/3k4/8/3K4/3P4/8 w - - 0 1", 12, 17982, 232,
+         "d3e3 d5e5 d2d4 e5d5 e3d3 d5e6 d3e4 e6f6 d4d5 f6e7 e4e5 e7d7 d5d6"},
+    };
+    for (const auto& c : cases) {
+        for (int run = 0; run < 2; run++) {
+            int score = SearchToDepth(PositionFromFen(c.fen), c.depth);
+            EXPECT_EQ(nodeCount, c.nodes) << c.fen;
+            EXPECT_EQ(score, c.score) << c.fen;
+            EXPECT_EQ(LineText(plyPv[0]), c.line) << c.fen;
+        }
+    }
+}
