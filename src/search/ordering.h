@@ -37,6 +37,14 @@ inline void PickNextMove(MoveList& list, int i) {
         }
     }
 }
+// The same selection for a loop that picks i = 0, 1, 2, ... in turn. After each pick no entry
+// behind i scores above entry i, so ceiling (any value before the first pick) carries that
+// score to the next pick: an entry that reaches it cannot be displaced and the scan, which
+// would swap nothing, is skipped.
+inline void PickNextMove(MoveList& list, int i, int32_t& ceiling) {
+    if (i == 0 || list.entries[i].score < ceiling) PickNextMove(list, i);
+    ceiling = list.entries[i].score;
+}
 // For a move that raised alpha, with the remaining depth of its node.
 void UpdateHistory(Move m, int depth);
 // For a move that produced a cut-off with score at the node of the given ply; captures and

@@ -122,8 +122,9 @@ int Quiescence(int alpha, int beta, int ply, int qdepth) {
     ScoreMoves(list, pos, 0, killer[ply], mateKiller[ply]);
 
     int legal = 0;
+    int32_t ceiling = 0;
     for (int i = 0; i < list.count; i++) {
-        PickNextMove(list, i);
+        PickNextMove(list, i, ceiling);
         Move m = list.entries[i].move;
         if (!inCheck && LosesMaterial(pos, list.entries[i])) continue;
         if (!MakeMove(pos, m)) continue;
@@ -192,13 +193,14 @@ int AlphaBeta(int alpha, int beta, int depth, int ply, bool afterNull) {
     int legal = 0;
     int result = 0;
     bool cutOff = false;
-    if (list.count > 0) PickNextMove(list, 0);
+    int32_t ceiling = 0;
+    if (list.count > 0) PickNextMove(list, 0, ceiling);
     for (int i = 0; i < list.count; i++) {
         Move m = list.entries[i].move;
         // The next move is picked now: nothing below changes the entries behind i, so the
         // order is the same, and its table slot has the whole of this move's search to load.
         if (i + 1 < list.count) {
-            PickNextMove(list, i + 1);
+            PickNextMove(list, i + 1, ceiling);
             PrefetchHash(KeyAfter(pos, list.entries[i + 1].move));
         }
         if (!MakeMove(pos, m)) continue;

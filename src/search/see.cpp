@@ -33,7 +33,18 @@ struct Exchange {
         diagonal =
             pieces[WhiteBishop] | pieces[BlackBishop] | pieces[WhiteQueen] | pieces[BlackQueen];
         straight = pieces[WhiteRook] | pieces[BlackRook] | pieces[WhiteQueen] | pieces[BlackQueen];
-        attackers = AttackersTo(pos, sq, White, occ) | AttackersTo(pos, sq, Black, occ);
+        Bitboard pawns = (PawnAttacks[sq][Black] & pieces[WhitePawn]) |
+                         (PawnAttacks[sq][White] & pieces[BlackPawn]);
+        Bitboard knights = KnightAttacks[sq] & (pieces[WhiteKnight] | pieces[BlackKnight]);
+        Bitboard kings = KingAttacks[sq] & (pieces[WhiteKing] | pieces[BlackKing]);
+        attackers = pawns | knights | kings;
+        AddSliders();
+    }
+
+    void AddSliders() {
+        if (diagonal & BishopRays[sq]) attackers |= BishopAttacks(sq, occupancy) & diagonal;
+        if (straight & RookRays[sq]) attackers |= RookAttacks(sq, occupancy) & straight;
+        attackers &= occupancy;
     }
 
     // The least valuable attacker of side (there must be one) and its value: the lowest bit
@@ -66,9 +77,7 @@ struct Exchange {
         Bitboard bit = SquareBit(from);
         occupancy &= ~bit;
         attackers &= ~bit;
-        if (diagonal & BishopRays[sq]) attackers |= BishopAttacks(sq, occupancy) & diagonal;
-        if (straight & RookRays[sq]) attackers |= RookAttacks(sq, occupancy) & straight;
-        attackers &= occupancy;
+        AddSliders();
     }
 
     bool HasAttacker(int side) const { return attackers & pos.colourBits[side]; }
@@ -111,8 +120,10 @@ int StaticExchange(const Position& pos, Move m, ExchangeForm form) {
     int gain = SeeValue[MoveCaptured(m)];
     if (promotion) gain += SeeValue[promotion] - 100;
     int standing = form == OrderingForm && promotion ? SeeValue[promotion] : SeeValue[piece];
-    Exchange exchange(pos, to, Occupied(pos) & ~SquareBit(from));
-    if (!exchange.HasAttacker(side ^ 1)) return gain;
+    Bitboard occupancy = Occupied(pos) & ~SquareBit(from);
+    // Most targets are not defended: that is settled from one side's attackers alone.
+    if (!AttackersTo(pos, to, side ^ 1, occupancy)) return gain;
+    Exchange exchange(pos, to, occupancy);
     int value;
     Square first = exchange.LeastValuable(side ^ 1, value);
     exchange.Remove(first);
