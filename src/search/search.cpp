@@ -164,6 +164,10 @@ int AlphaBeta(int alpha, int beta, int depth, int ply, bool afterNull) {
         return Quiescence(alpha, beta, ply, 0);
     }
 
+    // The hash move is nearly always searched first: its slot has the whole move generation
+    // to arrive.
+    if (hashMove) PrefetchHash(KeyAfter(pos, hashMove));
+
     if (!inCheck && !pvNode && depth <= 3) {
         int e = Evaluate(pos, -Infinity, Infinity);
         int margin = razorMargin[depth];
@@ -194,7 +198,10 @@ int AlphaBeta(int alpha, int beta, int depth, int ply, bool afterNull) {
     int result = 0;
     bool cutOff = false;
     int32_t ceiling = 0;
-    if (list.count > 0) PickNextMove(list, 0, ceiling);
+    if (list.count > 0) {
+        PickNextMove(list, 0, ceiling);
+        if (list.entries[0].move != hashMove) PrefetchHash(KeyAfter(pos, list.entries[0].move));
+    }
     for (int i = 0; i < list.count; i++) {
         Move m = list.entries[i].move;
         // The next move is picked now: nothing below changes the entries behind i, so the
