@@ -39,11 +39,23 @@ inline void PickNextMove(MoveList& list, int i) {
 }
 // The same selection for a loop that picks i = 0, 1, 2, ... in turn. After each pick no entry
 // behind i scores above entry i, so ceiling (any value before the first pick) carries that
-// score to the next pick: an entry that reaches it cannot be displaced and the scan, which
-// would swap nothing, is skipped.
+// score to the next pick. Once entry i reaches it nothing further back can displace it, and
+// the rest of the scan, which would swap nothing, is skipped.
 inline void PickNextMove(MoveList& list, int i, int32_t& ceiling) {
-    if (i == 0 || list.entries[i].score < ceiling) PickNextMove(list, i);
-    ceiling = list.entries[i].score;
+    MoveEntry* entries = list.entries;
+    if (i == 0) {
+        PickNextMove(list, 0);
+    } else if (entries[i].score < ceiling) {
+        for (int j = i + 1; j < list.count; j++) {
+            if (entries[j].score > entries[i].score) {
+                MoveEntry swapped = entries[i];
+                entries[i] = entries[j];
+                entries[j] = swapped;
+                if (entries[i].score >= ceiling) break;
+            }
+        }
+    }
+    ceiling = entries[i].score;
 }
 // For a move that raised alpha, with the remaining depth of its node.
 void UpdateHistory(Move m, int depth);
