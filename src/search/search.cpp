@@ -43,15 +43,6 @@ inline bool HistoryFull(const Position& pos) {
     return pos.undoCount >= UndoStackSize;
 }
 
-// Bare kings, or no pawns and one side without material while the other has at most a
-// minor piece.
-bool DrawByMaterial(const Position& pos) {
-    int white = pos.material[White], black = pos.material[Black];
-    if (white == 0 && black == 0) return true;
-    if (pos.pieceCount[WhitePawn] != 0 || pos.pieceCount[BlackPawn] != 0) return false;
-    return (white == 0 && black < 600) || (black == 0 && white < 600);
-}
-
 // One earlier occurrence since the last capture or pawn move is a draw; a null move in
 // between hides everything before it.
 bool IsRepetition(const Position& pos) {
@@ -65,13 +56,36 @@ bool IsRepetition(const Position& pos) {
     return count >= 2;
 }
 
-// A check, or a pawn stepping onto the square before promotion.
-inline bool Extends(const Position& pos, Move m) {
+// A pawn stepping onto the square before promotion.
+inline bool PawnToSeventh(Move m) {
     PieceCode piece = MovePiece(m);
     Square to = MoveTo(m);
-    if (piece == WhitePawn && RowOf(to) == 1) return true;
-    if (piece == BlackPawn && RowOf(to) == 6) return true;
-    return InCheck(pos);
+    return (piece == WhitePawn && RowOf(to) == 1) || (piece == BlackPawn && RowOf(to) == 6);
+}
+
+}  // namespace
+
+bool DrawByMaterial(const Position& pos) {
+    int white = pos.material[White], black = pos.material[Black];
+    if (white == 0 && black == 0) return true;
+    if (pos.pieceCount[WhitePawn] != 0 || pos.pieceCount[BlackPawn] != 0) return false;
+    return (white == 0 && black < 600) || (black == 0 && white < 600);
+}
+
+bool Extends(const Position& pos, Move m) {
+    return PawnToSeventh(m) || InCheck(pos);
+}
+
+namespace {
+
+// Whether the side to move is in check, when the caller already knows it: set just before a
+// child is entered and taken by that child at once (-1: not known).
+int checkHint = -1;
+
+inline int TakeCheckHint() {
+    int hint = checkHint;
+    checkHint = -1;
+    return hint;
 }
 
 // The quiescence test for dropping a move. A plain capture was scored by its exchange value,
@@ -101,11 +115,12 @@ inline uint64_t KeyAfter(const Position& pos, Move m) {
 
 int Quiescence(int alpha, int beta, int ply, int qdepth) {
     Position& pos = searchPosition;
+    int hint = TakeCheckHint();
     plyPv[ply].clear();
     VisitNode();
     if (ply >= MaxPly) return 0;
     if (HistoryFull(pos)) return Evaluate(pos, alpha, beta);
-    bool inCheck = InCheck(pos);
+    bool inCheck = hint >= 0 ? hint != 0 : InCheck(pos);
     if (!inCheck) {
         int standPat = Evaluate(pos, alpha, beta);
         if (standPat >= alpha) alpha = standPat;
@@ -144,6 +159,7 @@ int Quiescence(int alpha, int beta, int ply, int qdepth) {
 
 int AlphaBeta(int alpha, int beta, int depth, int ply, bool afterNull) {
     Position& pos = searchPosition;
+    int hint = TakeCheckHint();
     if (alphaBetaObserver) alphaBetaObserver(alpha, beta, depth, ply, afterNull);
     plyPv[ply].clear();
     VisitNode();
@@ -152,7 +168,7 @@ int AlphaBeta(int alpha, int beta, int depth, int ply, bool afterNull) {
     if (!afterNull && IsRepetition(pos)) return 0;
     if (HistoryFull(pos)) return Evaluate(pos, alpha, beta);
     bool pvNode = beta - alpha > 1;
-    bool inCheck = InCheck(pos);
+    bool inCheck = hint >= 0 ? hint != 0 : InCheck(pos);
 
     int bound = UpperBound;
     Move hashMove = 0;
@@ -161,6 +177,7 @@ int AlphaBeta(int alpha, int beta, int depth, int ply, bool afterNull) {
 
     if (depth <= 0 && !inCheck) {
         nodeCount--;  // the quiescence node counts itself
+        checkHint = 0;
         return Quiescence(alpha, beta, ply, 0);
     }
 
@@ -171,7 +188,10 @@ int AlphaBeta(int alpha, int beta, int depth, int ply, bool afterNull) {
     if (!inCheck && !pvNode && depth <= 3) {
         int e = Evaluate(pos, -Infinity, Infinity);
         int margin = razorMargin[depth];
-        if (e < beta - margin) return Quiescence(alpha, beta, ply, 0);
+        if (e < beta - margin) {
+            checkHint = 0;
+            return Quiescence(alpha, beta, ply, 0);
+        }
         if (e > beta + margin) return beta;
     }
 
@@ -212,20 +232,25 @@ int AlphaBeta(int alpha, int beta, int depth, int ply, bool afterNull) {
         }
         if (!MakeMove(pos, m)) continue;
         legal++;
-        int newDepth = Extends(pos, m) ? depth : depth - 1;
+        bool givesCheck = InCheck(pos);
+        int newDepth = givesCheck || PawnToSeventh(m) ? depth : depth - 1;
         int score;
         bool reduced = mayReduce && legal > 4 && !IsCaptureOrPromotion(m);
         bool searchFully = true;
         if (reduced) {
+            checkHint = givesCheck;
             score = -AlphaBeta(-alpha - 1, -alpha, newDepth - 1, ply + 1, false);
             searchFully = score > alpha;
         }
         if (searchFully) {
             if (legal == 1 && !reduced) {
+                checkHint = givesCheck;
                 score = -AlphaBeta(-beta, -alpha, newDepth, ply + 1, false);
             } else {
+                checkHint = givesCheck;
                 score = -AlphaBeta(-alpha - 1, -alpha, newDepth, ply + 1, false);
                 if (score > alpha && score < beta) {
+                    checkHint = givesCheck;
                     score = -AlphaBeta(-beta, -alpha, newDepth, ply + 1, false);
                 }
             }
