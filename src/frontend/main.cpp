@@ -1,3 +1,3 @@
-int main() {
-    return 0;
-}
+#include "frontend/startup.h"
+
+int main() { StartEngine(); }
