@@ -96,27 +96,33 @@ TEST(ImportGames, UnreadableMovetextIsSkipped) {
     struct Case {
         const char* name;
         const char* text;
+        size_t otherPositions;
     };
-    // Each file holds the game 1.e4 c5 2.Nf3 d6 3.d4 cxd4, dressed up differently.
+    // Each file holds the game 1.e4 c5 2.Nf3 d6 3.d4 cxd4, dressed up differently, after
+    // some positions of other games in a few cases.
     const Case cases[] = {
-        {"plain", "1. e4 c5 2. Nf3 d6 3. d4 cxd4 *\n"},
-        {"glued numbers", "1.e4 c5 2.Nf3 d6 3.d4 cxd4\n"},
-        {"one move a line", "1.\ne4\nc5\n2.\nNf3\nd6\n3.\nd4\ncxd4\n"},
-        {"annotations and results", "1. e4! c5!? 2. Nf3 $1 d6 3. d4+ cxd4 1/2-1/2\n"},
+        {"plain", "1. e4 c5 2. Nf3 d6 3. d4 cxd4 *\n", 0},
+        {"glued numbers", "1.e4 c5 2.Nf3 d6 3.d4 cxd4\n", 0},
+        {"one move a line", "1.\ne4\nc5\n2.\nNf3\nd6\n3.\nd4\ncxd4\n", 0},
+        {"annotations and results", "1. e4! c5!? 2. Nf3 $1 d6 3. d4+ cxd4 1/2-1/2\n", 0},
         {"comments",
          "1. e4 {best by test; 1. d4 d5} c5 {the Sicilian\nspans 2. a3 lines} 2. Nf3 "
-         "d6 3. d4 cxd4 {a} 0-1\n"},
-        {"black move numbers", "1. e4 {x} 1... c5 2. Nf3 {y} 2...d6 3. d4 cxd4\n"},
+         "d6 3. d4 cxd4 {a} 0-1\n",
+         0},
+        {"black move numbers", "1. e4 {x} 1... c5 2. Nf3 {y} 2...d6 3. d4 cxd4\n", 0},
         {"variations",
          "1. e4 c5 (1... e5 2. Nf3 (2. f4 exf4) Nc6) 2. Nf3 (2. c3 d5 (2... Nf6)) "
-         "d6 3. d4 cxd4\n"},
-        {"rest-of-line comment", "1. e4 c5 ; 2. c3 d5\n2. Nf3 d6 3. d4 cxd4\n"},
-        {"tags between lines",
-         "[Event \"x\"]\n1. e4 c5\n[Annotator \"y\"]\n2. Nf3 d6 3. d4 cxd4\n"},
-        {"carriage returns", "1. e4 c5 2. Nf3\r\n d6 3. d4 cxd4\r\n"},
-        {"NUL bytes", "1. e4 c5 2. Nf3 d6 3. d4 cxd4\n"},
-        {"no final newline", "1. e4 c5 2. Nf3 d6 3. d4 cxd4"},
-        {"moves before the first game", "e4 c5 Nf3 d6 d4 cxd4\n"},
+         "d6 3. d4 cxd4\n",
+         0},
+        {"rest-of-line comment", "1. e4 c5 ; 2. c3 d5\n2. Nf3 d6 3. d4 cxd4\n", 0},
+        {"tags between lines", "[Event \"x\"]\n1. e4 c5\n[Annotator \"y\"]\n2. Nf3 d6 3. d4 cxd4\n",
+         0},
+        {"carriage returns", "1. e4 c5 2. Nf3\r\n d6 3. d4 cxd4\r\n", 0},
+        {"NUL bytes", "1. e4 c5 2. Nf3 d6 3. d4 cxd4\n", 0},
+        {"no final newline", "1. e4 c5 2. Nf3 d6 3. d4 cxd4", 0},
+        {"moves before the first game", "e4 c5 Nf3 d6 d4 cxd4\n", 0},
+        {"lone numbers at line ends", "d4 d5 1\r\ne4 c5 2\nNf3 d6 3\nd4 cxd4\n", 2},
+        {"restarted game", "1. d4 d5 2. c4 e6 1. e4 c5 2. Nf3 d6 3. d4 cxd4\n", 4},
     };
     for (const Case& c : cases) {
         ScratchDir dir;
@@ -124,7 +130,7 @@ TEST(ImportGames, UnreadableMovetextIsSkipped) {
         std::string text = c.text;
         if (std::string(c.name) == "NUL bytes") text[5] = '\0';
         Import(dir, text, "");
-        EXPECT_EQ(book.entries.size(), 7u) << c.name;
+        EXPECT_EQ(book.entries.size(), 7 + c.otherPositions) << c.name;
         EXPECT_EQ(CountAfter("e4 c5 Nf3 d6 d4 cxd4"), 1) << c.name;
         EXPECT_EQ(CountOf(StartKey()), 1) << c.name;
     }
