@@ -1,5 +1,6 @@
 // libFuzzer target: arbitrary bytes as FEN, then every generator, SAN for every move, and
-// every legal move made and taken back, which must restore the position exactly.
+// every legal move made and taken back, which must restore the position exactly. With two
+// kings of one colour only one king square is kept, so there only memory safety is checked.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -33,17 +34,18 @@ bool SameState(const Position& a, const Position& b) {
 void ExerciseMoves() {
     static Position before;
     before = position;
+    bool checkState = position.pieceCount[WhiteKing] <= 1 && position.pieceCount[BlackKing] <= 1;
     char san[SanBufferSize];
     char fen[FenBufferSize];
     for (int i = 0; i < list.count; ++i) {
         Move move = MoveAt(list, i);
         MoveToSan(move, position, san);
-        if (!SameState(position, before)) __builtin_trap();
+        if (checkState && !SameState(position, before)) __builtin_trap();
         if (MakeMove(position, move)) {
             GetFen(position, fen);
             UnmakeMove(position);
         }
-        if (!SameState(position, before)) __builtin_trap();
+        if (checkState && !SameState(position, before)) __builtin_trap();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "board/makemove.h"
 
 #include "board/attacks.h"
+#include "board/bitboard.h"
 
 namespace {
 
@@ -34,22 +35,33 @@ CastlingRook RookFor(Move castle) {
     }
 }
 
-// A pawn capture onto the en-passant square is always the en-passant capture: the generator
-// never produces an ordinary capture onto that square.
-bool IsEnPassant(Move m, Square epSquare) {
-    return TypeOf(MovePiece(m)) == Pawn && MoveTo(m) == epSquare && MoveCaptured(m) != Empty;
+// The null move's record keeps a stale hash: readers stop at its empty move.
+void PushRecord(Position& pos, Move m) {
+    UndoRecord& record = pos.undoStack[pos.undoCount++];
+    record.castling = pos.castling;
+    record.epSquare = pos.epSquare;
+    record.fiftyCounter = pos.fiftyCounter;
+    if (m) record.hash = pos.hash;
+    record.move = m;
+}
+
+// Restores the fields the record keeps and passes the turn back; returns the record's move.
+Move PopRecord(Position& pos) {
+    const UndoRecord& record = pos.undoStack[--pos.undoCount];
+    pos.epSquare = record.epSquare;
+    pos.castling = record.castling;
+    pos.fiftyCounter = record.fiftyCounter;
+    pos.ply -= 1;
+    pos.hash ^= SideKey;
+    pos.sideToMove ^= 1;
+    return record.move;
 }
 
 }  // namespace
 
 bool MakeMove(Position& pos, Move m) {
     if (pos.undoCount >= UndoStackSize) return false;
-    UndoRecord& record = pos.undoStack[pos.undoCount++];
-    record.castling = pos.castling;
-    record.epSquare = pos.epSquare;
-    record.fiftyCounter = pos.fiftyCounter;
-    record.hash = pos.hash;
-    record.move = m;
+    PushRecord(pos, m);
 
     Square from = MoveFrom(m), to = MoveTo(m);
     PieceCode piece = MovePiece(m), captured = MoveCaptured(m), promotion = MovePromotion(m);
@@ -63,7 +75,7 @@ bool MakeMove(Position& pos, Move m) {
         case Pawn:
             pos.fiftyCounter = 0;
             RemovePiece(pos, from);
-            if (IsEnPassant(m, pos.epSquare)) {
+            if (IsEnPassantCapture(m, pos.epSquare)) {
                 RemovePiece(pos, us == White ? to + 8 : to - 8);
                 PutPiece(pos, to, piece);
             } else {
@@ -126,17 +138,42 @@ bool MakeMove(Position& pos, Move m) {
     return true;
 }
 
+bool IsLegalMove(const Position& pos, Move m) {
+    if (pos.undoCount >= UndoStackSize) return false;
+    Square from = MoveFrom(m), to = MoveTo(m);
+    PieceCode piece = MovePiece(m);
+    int us = piece & 1, them = us ^ 1;
+    Bitboard toBit = SquareBit(to);
+    Bitboard removed = toBit;  // enemy pieces gone after the move
+    Bitboard occupied = (Occupied(pos) & ~SquareBit(from)) | toBit;
+    if (IsEnPassantCapture(m, pos.epSquare)) {
+        Bitboard victim = SquareBit(us == White ? to + 8 : to - 8);
+        removed |= victim;
+        occupied &= ~victim;
+    }
+    Square king = pos.kingSquare[us];
+    if (TypeOf(piece) == King) {
+        if (IsCastling(m)) {
+            // The generator already saw the king's path unattacked; only the moved rook can
+            // change the occupancy the destination is seen through.
+            occupied |= SquareBit(RookFor(m).to);
+            occupied &= ~SquareBit(RookFor(m).from);
+        }
+        if (pos.kingSquare[us] == from) king = to;
+    }
+    const Bitboard* pieces = pos.pieceBits;
+    Bitboard diagonal = (pieces[Bishop | them] | pieces[Queen | them]) & ~removed;
+    Bitboard straight = (pieces[Rook | them] | pieces[Queen | them]) & ~removed;
+    return !((PawnAttacks[king][us] & pieces[Pawn | them] & ~removed) ||
+             (KnightAttacks[king] & pieces[Knight | them] & ~removed) ||
+             (KingAttacks[king] & pieces[King | them] & ~removed) ||
+             (BishopAttacks(king, occupied) & diagonal) ||
+             (RookAttacks(king, occupied) & straight));
+}
+
 void UnmakeMove(Position& pos) {
     if (pos.undoCount <= 0) return;
-    const UndoRecord& record = pos.undoStack[--pos.undoCount];
-    pos.epSquare = record.epSquare;
-    pos.castling = record.castling;
-    pos.fiftyCounter = record.fiftyCounter;
-    pos.ply -= 1;
-    pos.hash ^= SideKey;
-    pos.sideToMove ^= 1;
-
-    Move m = record.move;
+    Move m = PopRecord(pos);
     Square from = MoveFrom(m), to = MoveTo(m);
     PieceCode piece = MovePiece(m), captured = MoveCaptured(m), promotion = MovePromotion(m);
     int us = piece & 1, them = us ^ 1;
@@ -160,7 +197,7 @@ void UnmakeMove(Position& pos) {
             PutPiece(pos, rook.from, Rook | us);
             return;
         }
-    } else if (IsEnPassant(m, pos.epSquare)) {
+    } else if (IsEnPassantCapture(m, pos.epSquare)) {
         RemovePiece(pos, to);
         PutPiece(pos, from, piece);
         PutPiece(pos, us == White ? to + 8 : to - 8, captured);
@@ -173,11 +210,7 @@ void UnmakeMove(Position& pos) {
 
 bool MakeNullMove(Position& pos) {
     if (pos.undoCount >= UndoStackSize) return false;
-    UndoRecord& record = pos.undoStack[pos.undoCount++];
-    record.castling = pos.castling;
-    record.epSquare = pos.epSquare;
-    record.fiftyCounter = pos.fiftyCounter;
-    record.move = 0;
+    PushRecord(pos, 0);
     pos.hash ^= SideKey;
     pos.epSquare = NoSquare;
     pos.sideToMove ^= 1;
@@ -186,12 +219,5 @@ bool MakeNullMove(Position& pos) {
 }
 
 void UnmakeNullMove(Position& pos) {
-    if (pos.undoCount <= 0) return;
-    const UndoRecord& record = pos.undoStack[--pos.undoCount];
-    pos.epSquare = record.epSquare;
-    pos.castling = record.castling;
-    pos.fiftyCounter = record.fiftyCounter;
-    pos.hash ^= SideKey;
-    pos.sideToMove ^= 1;
-    pos.ply -= 1;
+    if (pos.undoCount > 0) PopRecord(pos);
 }

@@ -8,6 +8,14 @@
 // position is then exactly as before.
 bool MakeMove(Position& pos, Move m);
 void UnmakeMove(Position& pos);
+// Whether a generated move leaves the mover's king safe, decided without making it; agrees
+// with MakeMove on every generated move (leaf counting uses it).
+bool IsLegalMove(const Position& pos, Move m);
+// A pawn capture onto the en-passant square is always the en-passant capture: the generator
+// never produces an ordinary capture onto that square.
+constexpr bool IsEnPassantCapture(Move m, Square epSquare) {
+    return TypeOf(MovePiece(m)) == Pawn && MoveTo(m) == epSquare && MoveCaptured(m) != Empty;
+}
 // False when the history is full; nothing is changed then.
 bool MakeNullMove(Position& pos);
 void UnmakeNullMove(Position& pos);
