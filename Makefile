@@ -35,7 +35,7 @@ bench: build-64
 fuzz:
 	@command -v clang++ > /dev/null || { echo "make fuzz needs clang and libclang-rt-14-dev"; exit 1; }
 	mkdir -p build/fuzz/corpus
-	clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -Isrc -o build/fuzz/fen_fuzz \
+	clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -Isrc -o build/fuzz/fen_fuzz \
 		fuzz/fen_fuzz.cpp $(FUZZ_SOURCES)
 	build/fuzz/fen_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=512 -print_final_stats=1 \
 		build/fuzz/corpus fuzz/seeds

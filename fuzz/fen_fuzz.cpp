@@ -37,16 +37,22 @@ void ExerciseMoves() {
     bool checkState = position.pieceCount[WhiteKing] <= 1 && position.pieceCount[BlackKing] <= 1;
     char san[SanBufferSize];
     char fen[FenBufferSize];
+    int legal = 0;
     for (int i = 0; i < list.count; ++i) {
         Move move = MoveAt(list, i);
         MoveToSan(move, position, san);
         if (checkState && !SameState(position, before)) __builtin_trap();
-        if (MakeMove(position, move)) {
+        bool predicted = IsLegalMove(position, move);
+        bool made = MakeMove(position, move);
+        if (predicted != made) __builtin_trap();
+        if (made) {
+            ++legal;
             GetFen(position, fen);
             UnmakeMove(position);
         }
         if (checkState && !SameState(position, before)) __builtin_trap();
     }
+    if (CountLegalMoves(position, list) != legal) __builtin_trap();
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ uint64_t Perft(Position& pos, int depth) {
     if (depth == 0) return 1;
     MoveList& list = PlyMoveLists[depth];
     GenerateAllMoves(list, pos);
+    // The last ply counts the legal moves without making them: the same leaves, found faster.
+    if (depth == 1) return uint64_t(CountLegalMoves(pos, list));
     uint64_t sum = 0;
     for (int i = 0; i < list.count; ++i) {
         if (MakeMove(pos, MoveAt(list, i))) {
