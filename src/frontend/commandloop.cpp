@@ -6,6 +6,7 @@
 #include "board/makemove.h"
 #include "board/position.h"
 #include "board/san.h"
+#include "diagnostics/evalcheck.h"
 #include "diagnostics/perft.h"
 #include "frontend/input.h"
 #include "frontend/output.h"
@@ -30,10 +31,13 @@ struct Command {
 // which command.
 const Command Commands[] = {
     {"board", 1, [](const char*) { PrintBoard(gamePosition); }},
+    {"eval", 1, [](const char*) { EvalCommand(); }},
     {"fen", 3, [](const char*) { PrintFen(gamePosition); }},
     {"force", 5, ForceCommand},
     {"list", 2, [](const char*) { ListCommand(); }},
+    {"load", 2, LoadPositionCommand},
     {"mirror", 2, [](const char*) { MirrorPosition(gamePosition); }},
+    {"mt", 2, MirrorTestCommand},
     {"new", 3, NewCommand},
     {"perft", 3, PerftCommand},
     {"ping", 4, PingCommand},
