@@ -44,8 +44,6 @@ uint64_t Perft(Position& pos, int depth) {
     if (depth == 1) return uint64_t(CountLegalMoves(pos));
     MoveList& list = PlyMoveLists[depth];
     GenerateAllMoves(list, pos);
-    // The last ply counts the legal moves without making them: the same leaves, found faster.
-    if (depth == 1) return uint64_t(CountLegalMoves(pos, list));
     uint64_t sum = 0;
     for (int i = 0; i < list.count; ++i) {
         if (MakeMove(pos, MoveAt(list, i))) {
