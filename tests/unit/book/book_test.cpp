@@ -406,6 +406,19 @@ TEST(BookProbeText, SharesAreTruncatedAndTheListIsNeverCut) {
     EXPECT_EQ(text.substr(text.size() - 3), " 0%");
 }
 
+TEST(BookProbeText, AFullHistoryGivesNoMoveInsteadOfOverrunning) {
+    ClearBook();
+    book.entries[KeyAfter("Nf3")] = 1;
+    static Position pos;
+    SetStartPosition(pos);
+    for (int round = 0; round < UndoStackSize / 4; ++round) Play(pos, "Nf3 Nf6 Ng1 Ng8");
+    ASSERT_EQ(pos.undoCount, UndoStackSize);
+    std::string text;
+    EXPECT_EQ(ProbeBook(pos, text), 0u);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(book.scratch.undoCount, UndoStackSize);
+}
+
 TEST(BookMovesCommand, ShowsTheGamePositionsCandidates) {
     ClearBook();
     SetStartPosition(gamePosition);
