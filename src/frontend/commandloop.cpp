@@ -6,6 +6,8 @@
 #include "board/makemove.h"
 #include "board/position.h"
 #include "board/san.h"
+#include "book/book.h"
+#include "book/bookimport.h"
 #include "diagnostics/evalcheck.h"
 #include "diagnostics/perft.h"
 #include "frontend/input.h"
@@ -30,7 +32,9 @@ struct Command {
 // Tested in this order: the order and the minimum lengths decide which abbreviation selects
 // which command.
 const Command Commands[] = {
+    {"bk", 2, [](const char*) { ShowBookMoves(); }},
     {"board", 1, [](const char*) { PrintBoard(gamePosition); }},
+    {"book", 4, BookCommand},
     {"eval", 1, [](const char*) { EvalCommand(); }},
     {"fen", 3, [](const char*) { PrintFen(gamePosition); }},
     {"force", 5, ForceCommand},

@@ -143,6 +143,25 @@ TEST(EvalSymmetry, DegeneratePositionsAreSafe) {
     for (const char* fen : kingless) FullEval(FromFen(fen));
 }
 
+// Arbitrary placement text: pawns on their first or last rank, missing or extra kings,
+// pieces beyond any game. Every position gets a score; with one king a side it is symmetric.
+TEST(EvalSymmetry, ArbitraryPlacementsAreSafe) {
+    const char alphabet[] = "pnbrqkPNBRQK12345678//";
+    TestRandom random{2718281828};
+    Position pos;
+    for (int i = 0; i < 5000; ++i) {
+        std::string fen;
+        int length = random.Below(90);
+        for (int c = 0; c < length; ++c) fen += alphabet[random.Below(sizeof alphabet - 1)];
+        fen += random.Below(2) ? " w - - 0 1" : " b - - 0 1";
+        SetFromFen(pos, fen.c_str());
+        if (pos.pieceCount[WhiteKing] == 1 && pos.pieceCount[BlackKing] == 1)
+            ExpectSymmetric(pos);
+        else
+            FullEval(pos);
+    }
+}
+
 // Regenerates the shipped position file; run on purpose with
 // unit_tests --gtest_also_run_disabled_tests --gtest_filter='*WriteMirrorPositions'
 TEST(EvalSymmetry, DISABLED_WriteMirrorPositions) {
