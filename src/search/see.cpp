@@ -44,22 +44,22 @@ struct Exchange {
         const Bitboard* pieces = pos.pieceBits;
         Bitboard mine = attackers & pos.colourBits[side];
         Bitboard kind = mine & pieces[Pawn | side];
-        value = 100;
+        value = SeeValue[Pawn];
         if (!kind) {
             kind = mine & (pieces[Knight | side] | pieces[Bishop | side]);
-            value = 400;
+            value = SeeValue[Knight];
         }
         if (!kind) {
             kind = mine & pieces[Rook | side];
-            value = 600;
+            value = SeeValue[Rook];
         }
         if (!kind) {
             kind = mine & pieces[Queen | side];
-            value = 1200;
+            value = SeeValue[Queen];
         }
         if (!kind) {
             kind = mine;
-            value = 20000;
+            value = SeeValue[King];
         }
         return LowestSquare(kind);
     }
