@@ -4,6 +4,7 @@ missing=()
 command -v cmake > /dev/null || missing+=(cmake)
 command -v g++ > /dev/null || missing+=(g++)
 command -v make > /dev/null || missing+=(make)
+command -v file > /dev/null || missing+=(file)
 [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(libgtest-dev)
 dpkg -s g++-multilib > /dev/null 2>&1 || missing+=(g++-multilib)
 if [ ${#missing[@]} -eq 0 ]; then exit 0; fi

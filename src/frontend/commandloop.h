@@ -15,6 +15,9 @@ extern Position gamePosition;
 
 // True when the line's first word is a prefix of keyword at least minLength letters long.
 bool MatchesCommand(const char* line, const char* keyword, int minLength);
+// The start of the line's word number index: 0 is the line itself, each later word follows
+// the next run of spaces. nullptr when the line has no such word.
+const char* FindWord(const char* line, int index);
 // Runs one line as the loop does: a move of the game position, else a command.
 void ExecuteLine(const char* line);
 [[noreturn]] void CommandLoop();

@@ -1,1 +1,5 @@
-int main() { return 0; }
+#include "frontend/startup.h"
+
+int main() {
+    StartEngine();
+}

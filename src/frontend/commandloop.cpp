@@ -1,0 +1,107 @@
+#include "frontend/commandloop.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "board/makemove.h"
+#include "board/position.h"
+#include "board/san.h"
+#include "diagnostics/perft.h"
+#include "frontend/input.h"
+#include "frontend/output.h"
+#include "frontend/xboard.h"
+
+ProtocolMode protocolMode = Console;
+bool forceMode = false;
+std::deque<std::string> pendingCommands;
+Position gamePosition;
+
+namespace {
+
+using CommandHandler = void (*)(const char* line);
+
+struct Command {
+    const char* keyword;
+    int minLength;
+    CommandHandler handler;
+};
+
+// Tested in this order: the order and the minimum lengths decide which abbreviation selects
+// which command.
+const Command Commands[] = {
+    {"board", 1, [](const char*) { PrintBoard(gamePosition); }},
+    {"fen", 3, [](const char*) { PrintFen(gamePosition); }},
+    {"force", 5, ForceCommand},
+    {"list", 2, [](const char*) { ListCommand(); }},
+    {"mirror", 2, [](const char*) { MirrorPosition(gamePosition); }},
+    {"new", 3, NewCommand},
+    {"perft", 3, PerftCommand},
+    {"ping", 4, PingCommand},
+    {"protover", 8, ProtoverCommand},
+    {"quit", 1, [](const char*) { exit(0); }},
+    {"remove", 6, RemoveCommand},
+    {"setboard", 8, SetboardCommand},
+    {"xboard", 6, XboardCommand},
+    {"undo", 1, UndoCommand},
+};
+
+// The next line: a queued one first (unlogged, no prompt), else one from standard input
+// after the console prompt. The end of input ends the program as "quit" does.
+void NextLine(char* line) {
+    if (!pendingCommands.empty()) {
+        const std::string& queued = pendingCommands.front();
+        size_t length =
+            queued.size() < size_t(LineBufferSize - 1) ? queued.size() : size_t(LineBufferSize - 1);
+        memcpy(line, queued.data(), length);
+        line[length] = '\0';
+        pendingCommands.pop_front();
+        return;
+    }
+    if (protocolMode == Console) {
+        Output("%s(%d): ", gamePosition.sideToMove == White ? "White" : "Black",
+               gamePosition.ply / 2 + 1);
+    }
+    if (!ReadInputLine(line)) exit(0);
+}
+
+}  // namespace
+
+bool MatchesCommand(const char* line, const char* keyword, int minLength) {
+    size_t wordLength = strcspn(line, " ");
+    return wordLength >= size_t(minLength) && strncmp(line, keyword, wordLength) == 0 &&
+           wordLength <= strlen(keyword);
+}
+
+const char* FindWord(const char* line, int index) {
+    for (int i = 0; i < index; ++i) {
+        line = strchr(line, ' ');
+        if (!line) return nullptr;
+        while (*line == ' ') ++line;
+        if (*line == '\0') return nullptr;
+    }
+    return line;
+}
+
+void ExecuteLine(const char* line) {
+    Move move = ParseMove(line, gamePosition);
+    if (move) {
+        MakeMove(gamePosition, move);
+        return;
+    }
+    for (const Command& command : Commands) {
+        if (MatchesCommand(line, command.keyword, command.minLength)) {
+            command.handler(line);
+            return;
+        }
+    }
+    if (protocolMode == Console) Output("Unknown command: %s\n", line);
+}
+
+void CommandLoop() {
+    Output("\n");
+    char line[LineBufferSize];
+    for (;;) {
+        NextLine(line);
+        ExecuteLine(line);
+    }
+}

@@ -1,0 +1,63 @@
+#include "frontend/startup.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <limits>
+
+#include "board/attacks.h"
+#include "board/position.h"
+#include "board/zobrist.h"
+#include "book/book.h"
+#include "eval/evaluate.h"
+#include "frontend/commandloop.h"
+#include "frontend/config.h"
+#include "frontend/input.h"
+#include "frontend/output.h"
+#include "search/strength.h"
+#include "search/tt.h"
+
+const char* const EngineName = "Talun 8.0 RV";
+const char* const ReleaseDate = "31-Dec-2010";
+
+namespace {
+
+constexpr int32_t NoKnpsGiven = 9999;
+
+// Thousands of nodes per second as nodes per second, held in the int32 range.
+int32_t KnpsToNps(int32_t knps) {
+    int64_t nps = int64_t(knps) * 1000;
+    if (nps > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (nps < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return int32_t(nps);
+}
+
+void ApplyStrengthSettings() {
+    limitStrength = GetConfigInt(configTable, "UCI_LimitStrength", 0) != 0;
+    SetStrengthFromElo(GetConfigInt(configTable, "UCI_Elo", 2500));
+    int32_t knps = GetConfigInt(configTable, "LimitKNPS", NoKnpsGiven);
+    if (knps != NoKnpsGiven) {
+        npsLimit = KnpsToNps(knps);
+        limitStrength = true;
+    }
+}
+
+}  // namespace
+
+void StartEngine() {
+    ReadConfigFile(configTable);
+    if (GetConfigInt(configTable, "WriteLog", 0) != 0) logFile = fopen("talun.log", "at");
+    ApplyStrengthSettings();
+    Highlight(true);
+    Output("\n%s (%s)\n\n", EngineName, ReleaseDate);
+    Highlight(false);
+    InitInput();
+    InitAttackTables();
+    InitZobrist();
+    ResizeHash(GetConfigFloat(configTable, "HashMB", 32.0));
+    LoadBook();
+    randomState = uint32_t(uint64_t(time(nullptr)));
+    SetStartPosition(gamePosition);
+    InitEvalTables();
+    CommandLoop();
+}

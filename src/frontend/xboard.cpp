@@ -1,0 +1,53 @@
+#include "frontend/xboard.h"
+
+#include <cstring>
+#include <string>
+
+#include "board/makemove.h"
+#include "board/position.h"
+#include "frontend/commandloop.h"
+#include "frontend/output.h"
+#include "frontend/startup.h"
+
+namespace {
+constexpr size_t SetboardTextStart = 9;  // after "setboard" and one separator
+}
+
+void XboardCommand(const char*) {
+    protocolMode = Xboard;
+}
+
+void ProtoverCommand(const char*) {
+    Output("\nfeature myname=\"%s\"", EngineName);
+    Output(" setboard=1 analyze=1 colors=0 san=0 ping=1 name=1 done=1\n\n");
+}
+
+void NewCommand(const char*) {
+    forceMode = false;
+    SetStartPosition(gamePosition);
+}
+
+void ForceCommand(const char*) {
+    forceMode = true;
+}
+
+void UndoCommand(const char*) {
+    UnmakeMove(gamePosition);
+}
+
+void RemoveCommand(const char*) {
+    UnmakeMove(gamePosition);
+    UnmakeMove(gamePosition);
+}
+
+void SetboardCommand(const char* line) {
+    // A bare "setboard" has no text; the empty text is refused and the position kept.
+    const char* fen = strlen(line) >= SetboardTextStart ? line + SetboardTextStart : "";
+    SetFromFen(gamePosition, fen);
+}
+
+void PingCommand(const char* line) {
+    std::string reply(line);
+    if (reply.size() > 1) reply[1] = 'o';
+    Output("%s\n", reply.c_str());
+}

@@ -1,0 +1,93 @@
+#include "frontend/config.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// A table read from a temporary file with the given contents.
+struct ConfigFile {
+    std::string path;
+    ConfigTable table;
+
+    explicit ConfigFile(const std::string& contents) {
+        char name[] = "/tmp/talun_config_XXXXXX";
+        int descriptor = mkstemp(name);
+        EXPECT_NE(descriptor, -1);
+        path = name;
+        FILE* file = fdopen(descriptor, "wb");
+        fwrite(contents.data(), 1, contents.size(), file);
+        fclose(file);
+        EXPECT_TRUE(ReadConfigFromPath(table, path.c_str()));
+    }
+    ~ConfigFile() { remove(path.c_str()); }
+};
+
+}  // namespace
+
+TEST(Config, KeysAndValuesAreTheFirstTwoSpaceSeparatedWords) {
+    ConfigFile config("WriteLog 1\n   HashMB    64 extra words\nUCI_Elo 1800\r\n");
+    ASSERT_EQ(config.table.count, 3);
+    EXPECT_STREQ(config.table.entries[0].key, "WriteLog");
+    EXPECT_STREQ(config.table.entries[0].value, "1");
+    EXPECT_STREQ(config.table.entries[1].key, "HashMB");
+    EXPECT_STREQ(config.table.entries[1].value, "64");
+    // The carriage return stays in the value; the number reader stops before it.
+    EXPECT_STREQ(config.table.entries[2].value, "1800\r");
+    EXPECT_EQ(GetConfigInt(config.table, "UCI_Elo", 0), 1800);
+    EXPECT_DOUBLE_EQ(GetConfigFloat(config.table, "HashMB", 32.0), 64.0);
+}
+
+TEST(Config, LookupsTakeTheFirstExactMatchOrTheDefault) {
+    ConfigFile config("HashMB 16\nHashMB 64\nwritelog 1\nWriteLog\t1\nUCI_Elo abc\n");
+    EXPECT_DOUBLE_EQ(GetConfigFloat(config.table, "HashMB", 32.0), 16.0);
+    EXPECT_EQ(GetConfigInt(config.table, "WriteLog", 0), 0);  // lower case and tab: no entry
+    EXPECT_EQ(GetConfigInt(config.table, "writelog", 0), 1);
+    EXPECT_EQ(GetConfigInt(config.table, "UCI_Elo", 2500), 0);  // not a number reads as 0
+    EXPECT_EQ(GetConfigInt(config.table, "LimitKNPS", 9999), 9999);
+    EXPECT_DOUBLE_EQ(GetConfigFloat(config.table, "Missing", 2.5), 2.5);
+}
+
+TEST(Config, AKeyWithoutValueIsOverwrittenByTheNextLine) {
+    ConfigFile config("Lonely\n\n      \nWriteLog\t1\nHashMB 8\n");
+    ASSERT_EQ(config.table.count, 1);
+    EXPECT_STREQ(config.table.entries[0].key, "HashMB");
+    EXPECT_STREQ(config.table.entries[0].value, "8");
+}
+
+TEST(Config, LongWordsAreCutAndLongLinesReadInPieces) {
+    // 602 characters: the first piece of 512 ends inside the value; the remaining sevens
+    // form a piece of their own, a key without value that adds no entry.
+    std::string first = std::string(300, 'k') + " " + std::string(300, '7') + "\n";
+    // Exactly 512 characters before "def 5": the second piece starts at "def".
+    std::string second = std::string(508, 'x') + " abc" + "def 5\n";
+    ConfigFile config(first + second);
+    ASSERT_EQ(config.table.count, 3);
+    EXPECT_EQ(std::string(config.table.entries[0].key), std::string(256, 'k'));
+    EXPECT_EQ(std::string(config.table.entries[0].value), std::string(211, '7'));
+    EXPECT_EQ(std::string(config.table.entries[1].key), std::string(256, 'x'));
+    EXPECT_STREQ(config.table.entries[1].value, "abc");
+    EXPECT_STREQ(config.table.entries[2].key, "def");
+    EXPECT_STREQ(config.table.entries[2].value, "5");
+}
+
+TEST(Config, LinesBeyondTheTableAreIgnored) {
+    std::string contents;
+    for (int i = 0; i < MaxConfigEntries + 10; ++i) contents += "Key" + std::to_string(i) + " 1\n";
+    ConfigFile config(contents);
+    EXPECT_EQ(config.table.count, MaxConfigEntries);
+    EXPECT_EQ(GetConfigInt(config.table, "Key255", 0), 1);
+    EXPECT_EQ(GetConfigInt(config.table, "Key256", 0), 0);
+}
+
+TEST(Config, AMissingFileGivesAnEmptyTable) {
+    ConfigTable table;
+    table.count = 5;
+    EXPECT_FALSE(ReadConfigFromPath(table, "/nonexistent/Talun.ini"));
+    EXPECT_EQ(table.count, 0);
+    EXPECT_EQ(GetConfigInt(table, "WriteLog", 7), 7);
+}
