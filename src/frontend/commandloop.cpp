@@ -6,9 +6,11 @@
 #include "board/makemove.h"
 #include "board/position.h"
 #include "board/san.h"
+#include "diagnostics/epdtest.h"
 #include "diagnostics/perft.h"
 #include "frontend/input.h"
 #include "frontend/output.h"
+#include "frontend/uci.h"
 #include "frontend/xboard.h"
 
 ProtocolMode protocolMode = Console;
@@ -30,18 +32,23 @@ struct Command {
 // which command.
 const Command Commands[] = {
     {"board", 1, [](const char*) { PrintBoard(gamePosition); }},
+    {"epdtest", 3, EpdTestCommand},
     {"fen", 3, [](const char*) { PrintFen(gamePosition); }},
     {"force", 5, ForceCommand},
+    {"isready", 7, IsReadyCommand},
     {"list", 2, [](const char*) { ListCommand(); }},
     {"mirror", 2, [](const char*) { MirrorPosition(gamePosition); }},
     {"new", 3, NewCommand},
     {"perft", 3, PerftCommand},
     {"ping", 4, PingCommand},
+    {"position", 8, PositionCommand},
     {"protover", 8, ProtoverCommand},
     {"quit", 1, [](const char*) { exit(0); }},
     {"remove", 6, RemoveCommand},
     {"setboard", 8, SetboardCommand},
+    {"setoption", 8, SetOptionCommand},
     {"xboard", 6, XboardCommand},
+    {"uci", 3, UciCommand},
     {"undo", 1, UndoCommand},
 };
 

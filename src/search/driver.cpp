@@ -10,6 +10,7 @@
 #include "book/book.h"
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
+#include "frontend/uci.h"
 #include "search/ordering.h"
 #include "search/rootsearch.h"
 #include "search/searchoutput.h"
@@ -121,6 +122,7 @@ void Think(Position& gamePosition) {
     Move bookMove = ProbeBook(rootPosition, bookText);
     if (bookMove != 0) {
         if (protocolMode != Uci) Output(" 0 0 0 0      (%s)\n", bookText.c_str());
+        AwaitStopCommand();
         stopRequest = StopMove;
         Announce(gamePosition, bookMove);
         return;
@@ -154,9 +156,13 @@ void Think(Position& gamePosition) {
             }
         }
         PrintSearchLine(rootPosition, reportedDepth, score, mark);
-        if (score + iterationDepth >= 32768) stopRequest = StopMove;
+        if (score + iterationDepth >= 32768) {
+            if (SearchAwaitsStop()) break;  // the move waits for "stop" below
+            stopRequest = StopMove;
+        }
     }
     if (stopRequest == StopAbort) return;
+    if (stopRequest == NoStop) AwaitStopCommand();
     Announce(gamePosition, bestLine.empty() ? fallback : bestLine.front());
 }
 
