@@ -4,7 +4,6 @@
 #include <string>
 
 #include "board/move.h"
-#include "board/positioncheck.h"
 #include "board/san.h"
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
@@ -64,9 +63,7 @@ void RunEpdSuite(FILE* file, int confirmations, double seconds) {
     double sumSquares = 0.0;
     char piece[PieceSize];
     while (fgets(piece, PieceSize, file)) {
-        // A text the board cannot be searched from ends the run like one that is no
-        // position at all; the game position is put back below in either case.
-        bool ok = SetFromFen(gamePosition, piece) && ValidatePosition(gamePosition);
+        bool ok = SetFromFen(gamePosition, piece);
         Output("%s", piece);
         Output("\n");
         if (!ok) break;

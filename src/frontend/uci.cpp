@@ -6,7 +6,6 @@
 
 #include "board/makemove.h"
 #include "board/position.h"
-#include "board/positioncheck.h"
 #include "board/san.h"
 #include "frontend/commandloop.h"
 #include "frontend/input.h"
@@ -38,12 +37,7 @@ void PlayMoves(const char* line, int first) {
 }
 
 void SetPositionFromFen(const char* line) {
-    const char* fen = strlen(line) > FenOffset ? line + FenOffset : "";
-    // Read into a copy so that a text the board cannot be played from leaves the game as
-    // it was; its move list belongs to that text and is dropped with it.
-    Position candidate;
-    if (!SetFromFen(candidate, fen) || !ValidatePosition(candidate)) return;
-    gamePosition = candidate;
+    SetFromFen(gamePosition, strlen(line) > FenOffset ? line + FenOffset : "");
     const char* moves = strstr(line, "moves");
     if (moves) PlayMoves(moves, 1);
 }
