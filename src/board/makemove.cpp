@@ -1,0 +1,267 @@
+#include "board/makemove.h"
+
+#include "board/attacks.h"
+#include "board/bitboard.h"
+
+namespace {
+
+// Rights kept when a piece leaves or reaches each square: the king and rook home squares.
+constexpr uint8_t CastleRightsMask[64] = {
+    0xF7, 0xFF, 0xFF, 0xFF, 0xF3, 0xFF, 0xFF, 0xFB,  //
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  //
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  //
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  //
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  //
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  //
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  //
+    0xFD, 0xFF, 0xFF, 0xFF, 0xFC, 0xFF, 0xFF, 0xFE,  //
+};
+
+struct CastlingRook {
+    Square from, to;
+    uint8_t castledBit;
+};
+
+CastlingRook RookFor(Move castle) {
+    switch (castle) {
+        case WhiteCastleKingSide:
+            return {63, 61, WhiteCastledKingSide};
+        case WhiteCastleQueenSide:
+            return {56, 59, WhiteCastledQueenSide};
+        case BlackCastleKingSide:
+            return {7, 5, BlackCastledKingSide};
+        default:
+            return {0, 3, BlackCastledQueenSide};
+    }
+}
+
+// A pawn capture onto the en-passant square is always the en-passant capture: the generator
+// never produces an ordinary capture onto that square.
+bool IsEnPassant(Move m, Square epSquare) {
+    return TypeOf(MovePiece(m)) == Pawn && MoveTo(m) == epSquare && MoveCaptured(m) != Empty;
+}
+
+}  // namespace
+
+bool MakeMove(Position& pos, Move m) {
+    if (pos.undoCount >= UndoStackSize) return false;
+    UndoRecord& record = pos.undoStack[pos.undoCount++];
+    record.castling = pos.castling;
+    record.epSquare = pos.epSquare;
+    record.fiftyCounter = pos.fiftyCounter;
+    record.hash = pos.hash;
+    record.move = m;
+
+    Square from = MoveFrom(m), to = MoveTo(m);
+    PieceCode piece = MovePiece(m), captured = MoveCaptured(m), promotion = MovePromotion(m);
+    int us = piece & 1, them = us ^ 1;
+    if (captured) {
+        pos.material[them] -= PieceValues[captured];
+        pos.pieceCount[captured] -= 1;
+    }
+
+    switch (TypeOf(piece)) {
+        case Pawn:
+            pos.fiftyCounter = 0;
+            RemovePiece(pos, from);
+            if (IsEnPassant(m, pos.epSquare)) {
+                RemovePiece(pos, us == White ? to + 8 : to - 8);
+                PutPiece(pos, to, piece);
+            } else {
+                if (captured) RemovePiece(pos, to);
+                if (promotion) {
+                    PutPiece(pos, to, promotion);
+                    pos.material[us] += PieceValues[promotion] - PieceValues[piece];
+                    pos.pieceCount[promotion] += 1;
+                    pos.pieceCount[piece] -= 1;
+                } else {
+                    PutPiece(pos, to, piece);
+                }
+            }
+            pos.epSquare = (to - from == -16 || to - from == 16) ? uint8_t((from + to) / 2)
+                                                                 : uint8_t(NoSquare);
+            break;
+        case Knight:
+        case Bishop:
+        case Rook:
+        case Queen:
+            pos.fiftyCounter += 1;
+            pos.epSquare = NoSquare;
+            RemovePiece(pos, from);
+            if (captured) {
+                pos.fiftyCounter = 0;
+                RemovePiece(pos, to);
+            }
+            PutPiece(pos, to, piece);
+            break;
+        case King:
+            pos.fiftyCounter += 1;
+            pos.epSquare = NoSquare;
+            RemovePiece(pos, from);
+            if (captured) {
+                pos.fiftyCounter = 0;
+                RemovePiece(pos, to);
+            } else if (IsCastling(m)) {
+                CastlingRook rook = RookFor(m);
+                RemovePiece(pos, rook.from);
+                PutPiece(pos, rook.to, Rook | us);
+                pos.castling |= rook.castledBit;
+            }
+            PutPiece(pos, to, piece);
+            // A set-up text may hold a second king; only the one the square tracks moves it.
+            if (pos.kingSquare[us] == from) pos.kingSquare[us] = uint8_t(to);
+            break;
+        default:
+            break;
+    }
+
+    pos.castling &= CastleRightsMask[from] & CastleRightsMask[to];
+    pos.ply += 1;
+    pos.sideToMove ^= 1;
+    pos.hash ^= SideKey;
+
+    if (IsAttacked(pos, pos.kingSquare[us], them)) {
+        UnmakeMove(pos);
+        return false;
+    }
+    return true;
+}
+
+bool IsLegalMove(const Position& pos, Move m) {
+    if (pos.undoCount >= UndoStackSize) return false;
+    Square from = MoveFrom(m), to = MoveTo(m);
+    PieceCode piece = MovePiece(m);
+    int us = piece & 1, them = us ^ 1;
+    Bitboard toBit = SquareBit(to);
+    Bitboard removed = toBit;  // enemy pieces gone after the move
+    Bitboard occupied = (Occupied(pos) & ~SquareBit(from)) | toBit;
+    if (IsEnPassant(m, pos.epSquare)) {
+        Bitboard victim = SquareBit(us == White ? to + 8 : to - 8);
+        removed |= victim;
+        occupied &= ~victim;
+    }
+    Square king = pos.kingSquare[us];
+    if (TypeOf(piece) == King) {
+        if (IsCastling(m)) {
+            // The generator already saw the king's path unattacked; only the moved rook can
+            // change the occupancy the destination is seen through.
+            occupied |= SquareBit(RookFor(m).to);
+            occupied &= ~SquareBit(RookFor(m).from);
+        }
+        if (pos.kingSquare[us] == from) king = to;
+    }
+    const Bitboard* pieces = pos.pieceBits;
+    Bitboard diagonal = (pieces[Bishop | them] | pieces[Queen | them]) & ~removed;
+    Bitboard straight = (pieces[Rook | them] | pieces[Queen | them]) & ~removed;
+    return !((PawnAttacks[king][us] & pieces[Pawn | them] & ~removed) ||
+             (KnightAttacks[king] & pieces[Knight | them] & ~removed) ||
+             (KingAttacks[king] & pieces[King | them] & ~removed) ||
+             (BishopAttacks(king, occupied) & diagonal) ||
+             (RookAttacks(king, occupied) & straight));
+}
+
+namespace {
+
+// Own pieces standing alone between the king and an enemy slider on its line.
+Bitboard PinnedPieces(const Position& pos, int us) {
+    int them = us ^ 1;
+    Square king = pos.kingSquare[us];
+    const Bitboard* pieces = pos.pieceBits;
+    Bitboard occupied = Occupied(pos);
+    Bitboard snipers = (BishopRays[king] & (pieces[Bishop | them] | pieces[Queen | them])) |
+                       (RookRays[king] & (pieces[Rook | them] | pieces[Queen | them]));
+    Bitboard pinned = 0;
+    while (snipers) {
+        Bitboard blockers = Between[PopLowestSquare(snipers)][king] & occupied;
+        if (blockers && !(blockers & (blockers - 1))) pinned |= blockers & pos.colourBits[us];
+    }
+    return pinned;
+}
+
+}  // namespace
+
+int CountLegalMoves(const Position& pos, const MoveList& list) {
+    int us = pos.sideToMove;
+    if (pos.undoCount >= UndoStackSize) return 0;
+    bool inCheck = InCheck(pos);
+    // A missing or doubled king is not where kingSquare says: test every move then.
+    bool trusted = !inCheck && pos.board[pos.kingSquare[us]] == (King | us);
+    Bitboard risky = trusted ? PinnedPieces(pos, us) | SquareBit(pos.kingSquare[us]) : ~Bitboard(0);
+    int legal = 0;
+    for (int i = 0; i < list.count; ++i) {
+        Move m = list.entries[i].move;
+        bool safe = !(risky & SquareBit(MoveFrom(m))) && !IsEnPassant(m, pos.epSquare);
+        legal += safe || IsLegalMove(pos, m);
+    }
+    return legal;
+}
+
+void UnmakeMove(Position& pos) {
+    if (pos.undoCount <= 0) return;
+    const UndoRecord& record = pos.undoStack[--pos.undoCount];
+    pos.epSquare = record.epSquare;
+    pos.castling = record.castling;
+    pos.fiftyCounter = record.fiftyCounter;
+    pos.ply -= 1;
+    pos.hash ^= SideKey;
+    pos.sideToMove ^= 1;
+
+    Move m = record.move;
+    Square from = MoveFrom(m), to = MoveTo(m);
+    PieceCode piece = MovePiece(m), captured = MoveCaptured(m), promotion = MovePromotion(m);
+    int us = piece & 1, them = us ^ 1;
+    if (captured) {
+        pos.material[them] += PieceValues[captured];
+        pos.pieceCount[captured] += 1;
+    }
+    if (promotion) {
+        pos.material[us] += PieceValues[piece] - PieceValues[promotion];
+        pos.pieceCount[promotion] -= 1;
+        pos.pieceCount[piece] += 1;
+    }
+
+    if (TypeOf(piece) == King) {
+        if (pos.kingSquare[us] == to) pos.kingSquare[us] = uint8_t(from);
+        if (!captured && IsCastling(m)) {
+            CastlingRook rook = RookFor(m);
+            RemovePiece(pos, to);
+            RemovePiece(pos, rook.to);
+            PutPiece(pos, from, piece);
+            PutPiece(pos, rook.from, Rook | us);
+            return;
+        }
+    } else if (IsEnPassant(m, pos.epSquare)) {
+        RemovePiece(pos, to);
+        PutPiece(pos, from, piece);
+        PutPiece(pos, us == White ? to + 8 : to - 8, captured);
+        return;
+    }
+    RemovePiece(pos, to);
+    PutPiece(pos, from, piece);
+    if (captured) PutPiece(pos, to, captured);
+}
+
+bool MakeNullMove(Position& pos) {
+    if (pos.undoCount >= UndoStackSize) return false;
+    UndoRecord& record = pos.undoStack[pos.undoCount++];
+    record.castling = pos.castling;
+    record.epSquare = pos.epSquare;
+    record.fiftyCounter = pos.fiftyCounter;
+    record.move = 0;
+    pos.hash ^= SideKey;
+    pos.epSquare = NoSquare;
+    pos.sideToMove ^= 1;
+    pos.ply += 1;
+    return true;
+}
+
+void UnmakeNullMove(Position& pos) {
+    if (pos.undoCount <= 0) return;
+    const UndoRecord& record = pos.undoStack[--pos.undoCount];
+    pos.epSquare = record.epSquare;
+    pos.castling = record.castling;
+    pos.fiftyCounter = record.fiftyCounter;
+    pos.hash ^= SideKey;
+    pos.sideToMove ^= 1;
+    pos.ply -= 1;
+}
