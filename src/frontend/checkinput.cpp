@@ -1,13 +1,12 @@
 #include "frontend/checkinput.h"
 
 #include <cstdlib>
-#include <string>
+#include <cstring>
 
 #include "board/san.h"
 #include "frontend/commandloop.h"
 #include "frontend/input.h"
 #include "frontend/output.h"
-#include "frontend/words.h"
 #include "search/searchstate.h"
 
 namespace {
@@ -45,9 +44,10 @@ const InputRule EpdTestingRules[] = {
 
 // Only "setoption name MultiPV value N" is served during a search.
 void ChangeMultiPv(const char* line) {
-    if (WordAt(line, 2) != "MultiPV") return;
-    std::string value = WordAt(line, 4);
-    if (!value.empty()) multiPV = ReadInt(value.c_str());
+    const char* name = FindWord(line, 2);
+    if (!name || strncmp(name, "MultiPV", 7) != 0 || (name[7] != ' ' && name[7] != '\0')) return;
+    const char* value = FindWord(line, 4);
+    if (value) multiPV = ReadInt(value);
 }
 
 void Act(Action action, const char* line) {
