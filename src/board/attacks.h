@@ -27,9 +27,8 @@ inline Bitboard BishopAttacks(Square sq, Bitboard occupancy) {
                                  (64 - BishopIndexBits[sq]))];
 }
 inline Bitboard RookAttacks(Square sq, Bitboard occupancy) {
-    return RookAttackTable[RookOffset[sq] +
-                           int(((occupancy & RookMask[sq]) * RookMagic[sq]) >>
-                               (64 - RookIndexBits[sq]))];
+    return RookAttackTable[RookOffset[sq] + int(((occupancy & RookMask[sq]) * RookMagic[sq]) >>
+                                                (64 - RookIndexBits[sq]))];
 }
 inline Bitboard QueenAttacks(Square sq, Bitboard occupancy) {
     return BishopAttacks(sq, occupancy) | RookAttacks(sq, occupancy);

@@ -19,8 +19,14 @@ struct MoveList {
 // One list per ply for the search, one per remaining depth for perft.
 extern MoveList PlyMoveLists[MaxPly];
 
-inline Move MoveAt(const MoveList& list, int i) { return list.entries[i].move; }
-void AddMove(MoveList& list, Move m);
+inline Move MoveAt(const MoveList& list, int i) {
+    return list.entries[i].move;
+}
+// Moves beyond the list's capacity (only possible in set-up positions crowded with promoted
+// pieces) are dropped rather than written past its end.
+inline void AddMove(MoveList& list, Move m) {
+    if (list.count < MaxMoves) list.entries[list.count++].move = m;
+}
 void ClearMoveList(MoveList& list);
 
 void GenerateAllMoves(MoveList& list, const Position& pos);

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "board/types.h"
+#include "board/zobrist.h"
 
 constexpr int UndoStackSize = 600;
 constexpr int FenBufferSize = 128;
@@ -47,15 +48,40 @@ extern const int PhaseUnits[14];
 extern const char* const PieceLetters[14];
 extern const char* const StartFen;
 
-inline Bitboard Occupied(const Position& pos) { return pos.colourBits[White] | pos.colourBits[Black]; }
-inline PieceCode PieceAt(const Position& pos, Square sq) { return pos.board[sq]; }
+inline Bitboard Occupied(const Position& pos) {
+    return pos.colourBits[White] | pos.colourBits[Black];
+}
+inline PieceCode PieceAt(const Position& pos, Square sq) {
+    return pos.board[sq];
+}
 inline uint64_t PositionKey(const Position& pos) {
     return pos.hash ^ uint64_t(pos.castling) ^ uint64_t(pos.epSquare);
 }
 
 void ClearPosition(Position& pos);
-void PutPiece(Position& pos, Square sq, PieceCode code);
-void RemovePiece(Position& pos, Square sq);
+
+// The square must be empty. Material, counts and king squares are the caller's business.
+inline void PutPiece(Position& pos, Square sq, PieceCode code) {
+    Bitboard bit = SquareBit(sq);
+    pos.board[sq] = uint8_t(code);
+    pos.pieceBits[code] |= bit;
+    pos.colourBits[code & 1] |= bit;
+    pos.hash ^= PieceKeys[sq][code];
+    pos.pawnHash ^= PawnKeys[sq][code];
+    pos.phaseMaterial[code & 1] += PhaseUnits[code];
+}
+
+// The square must hold a piece; the exact reverse of PutPiece.
+inline void RemovePiece(Position& pos, Square sq) {
+    PieceCode code = pos.board[sq];
+    Bitboard bit = SquareBit(sq);
+    pos.board[sq] = Empty;
+    pos.pieceBits[code] &= ~bit;
+    pos.colourBits[code & 1] &= ~bit;
+    pos.hash ^= PieceKeys[sq][code];
+    pos.pawnHash ^= PawnKeys[sq][code];
+    pos.phaseMaterial[code & 1] -= PhaseUnits[code];
+}
 bool SetFromFen(Position& pos, const char* text);
 void SetStartPosition(Position& pos);
 // Writes the four-field FEN into buffer (at least FenBufferSize characters) and returns it.

@@ -32,20 +32,42 @@ enum PieceCodes : int {
 // Piece types are the white codes; a piece of type t and colour c is t | c.
 constexpr int Pawn = 2, Knight = 4, Bishop = 6, Rook = 8, Queen = 10, King = 12;
 
-constexpr int FileOf(Square sq) { return sq & 7; }
-constexpr int RowOf(Square sq) { return sq >> 3; }
-constexpr int ColourOf(PieceCode code) { return code & 1; }
-constexpr int TypeOf(PieceCode code) { return code & ~1; }
-constexpr Square MirrorSquare(Square sq) { return sq ^ 56; }
+constexpr int FileOf(Square sq) {
+    return sq & 7;
+}
+constexpr int RowOf(Square sq) {
+    return sq >> 3;
+}
+constexpr int ColourOf(PieceCode code) {
+    return code & 1;
+}
+constexpr int TypeOf(PieceCode code) {
+    return code & ~1;
+}
+constexpr Square MirrorSquare(Square sq) {
+    return sq ^ 56;
+}
 
-constexpr Bitboard SquareBit(Square sq) { return Bitboard(1) << (63 - sq); }
+constexpr Bitboard SquareBit(Square sq) {
+    return Bitboard(1) << (63 - sq);
+}
 
 // Move word: from 0-5, to 6-11, piece 12-15, captured 16-19, promotion 20-23.
-constexpr Square MoveFrom(Move m) { return m & 63; }
-constexpr Square MoveTo(Move m) { return (m >> 6) & 63; }
-constexpr PieceCode MovePiece(Move m) { return (m >> 12) & 15; }
-constexpr PieceCode MoveCaptured(Move m) { return (m >> 16) & 15; }
-constexpr PieceCode MovePromotion(Move m) { return (m >> 20) & 15; }
+constexpr Square MoveFrom(Move m) {
+    return m & 63;
+}
+constexpr Square MoveTo(Move m) {
+    return (m >> 6) & 63;
+}
+constexpr PieceCode MovePiece(Move m) {
+    return (m >> 12) & 15;
+}
+constexpr PieceCode MoveCaptured(Move m) {
+    return (m >> 16) & 15;
+}
+constexpr PieceCode MovePromotion(Move m) {
+    return (m >> 20) & 15;
+}
 constexpr Move EncodeMove(Square from, Square to, PieceCode piece, PieceCode captured = 0,
                           PieceCode promotion = 0) {
     return Move(from) | Move(to) << 6 | Move(piece) << 12 | Move(captured) << 16 |

@@ -53,8 +53,12 @@ Int ReadSaturating(const char* text) {
 
 }  // namespace
 
-int32_t ReadInt(const char* text) { return ReadSaturating<int32_t>(text); }
-int64_t ReadLong(const char* text) { return ReadSaturating<int64_t>(text); }
+int32_t ReadInt(const char* text) {
+    return ReadSaturating<int32_t>(text);
+}
+int64_t ReadLong(const char* text) {
+    return ReadSaturating<int64_t>(text);
+}
 
 double ReadFloat(const char* text) {
     while (isspace(static_cast<unsigned char>(*text))) ++text;

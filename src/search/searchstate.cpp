@@ -23,7 +23,9 @@ void SetLimits(int32_t timeBudget, int32_t depthLimit, uint64_t nodeLimit, int32
     searchLimits.softMs = softMs;
 }
 
-void StartSearchClock() { searchStartTime = std::chrono::steady_clock::now(); }
+void StartSearchClock() {
+    searchStartTime = std::chrono::steady_clock::now();
+}
 
 int32_t ElapsedMs() {
     auto elapsed = std::chrono::steady_clock::now() - searchStartTime;

@@ -13,7 +13,7 @@ uint8_t hashAge = 0;
 namespace {
 
 constexpr double EntryBytes = 20.0;  // the size reckoned for one entry in the size line
-HashEntry fallbackEntry;                // used when not even one entry can be allocated
+HashEntry fallbackEntry;             // used when not even one entry can be allocated
 
 HashEntry* AllocateEntries(uint64_t count) {
     if (count > SIZE_MAX / sizeof(HashEntry)) return nullptr;

@@ -11,9 +11,17 @@ TEST(NumberReaders, ReadIntIsLenientAndSaturates) {
         const char* text;
         int32_t value;
     } cases[] = {
-        {"42", 42},          {"  -17xyz", -17}, {"+8", 8},      {"abc", 0},
-        {"", 0},             {"-", 0},          {"12.9", 12},   {"2147483647", 2147483647},
-        {"2147483648", INT32_MAX}, {"-2147483648", INT32_MIN}, {"-99999999999", INT32_MIN},
+        {"42", 42},
+        {"  -17xyz", -17},
+        {"+8", 8},
+        {"abc", 0},
+        {"", 0},
+        {"-", 0},
+        {"12.9", 12},
+        {"2147483647", 2147483647},
+        {"2147483648", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        {"-99999999999", INT32_MIN},
         {"7\r", 7},
     };
     for (const Case& c : cases) EXPECT_EQ(ReadInt(c.text), c.value) << c.text;

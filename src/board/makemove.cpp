@@ -1,0 +1,196 @@
+#include "board/makemove.h"
+
+#include "board/attacks.h"
+
+namespace {
+
+// Rights kept when a piece leaves or reaches each square: the king and rook home squares.
+constexpr uint8_t CastleRightsMask[64] = {
+    0xF7, 0xFF, 0xFF, 0xFF, 0xF3, 0xFF, 0xFF, 0xFB,  //
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  //
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  //
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  //
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  //
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  //
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  //
+    0xFD, 0xFF, 0xFF, 0xFF, 0xFC, 0xFF, 0xFF, 0xFE,  //
+};
+
+struct CastlingRook {
+    Square from, to;
+    uint8_t castledBit;
+};
+
+CastlingRook RookFor(Move castle) {
+    switch (castle) {
+        case WhiteCastleKingSide:
+            return {63, 61, WhiteCastledKingSide};
+        case WhiteCastleQueenSide:
+            return {56, 59, WhiteCastledQueenSide};
+        case BlackCastleKingSide:
+            return {7, 5, BlackCastledKingSide};
+        default:
+            return {0, 3, BlackCastledQueenSide};
+    }
+}
+
+// A pawn capture onto the en-passant square is always the en-passant capture: the generator
+// never produces an ordinary capture onto that square.
+bool IsEnPassant(Move m, Square epSquare) {
+    return TypeOf(MovePiece(m)) == Pawn && MoveTo(m) == epSquare && MoveCaptured(m) != Empty;
+}
+
+}  // namespace
+
+bool MakeMove(Position& pos, Move m) {
+    if (pos.undoCount >= UndoStackSize) return false;
+    UndoRecord& record = pos.undoStack[pos.undoCount++];
+    record.castling = pos.castling;
+    record.epSquare = pos.epSquare;
+    record.fiftyCounter = pos.fiftyCounter;
+    record.hash = pos.hash;
+    record.move = m;
+
+    Square from = MoveFrom(m), to = MoveTo(m);
+    PieceCode piece = MovePiece(m), captured = MoveCaptured(m), promotion = MovePromotion(m);
+    int us = piece & 1, them = us ^ 1;
+    if (captured) {
+        pos.material[them] -= PieceValues[captured];
+        pos.pieceCount[captured] -= 1;
+    }
+
+    switch (TypeOf(piece)) {
+        case Pawn:
+            pos.fiftyCounter = 0;
+            RemovePiece(pos, from);
+            if (IsEnPassant(m, pos.epSquare)) {
+                RemovePiece(pos, us == White ? to + 8 : to - 8);
+                PutPiece(pos, to, piece);
+            } else {
+                if (captured) RemovePiece(pos, to);
+                if (promotion) {
+                    PutPiece(pos, to, promotion);
+                    pos.material[us] += PieceValues[promotion] - PieceValues[piece];
+                    pos.pieceCount[promotion] += 1;
+                    pos.pieceCount[piece] -= 1;
+                } else {
+                    PutPiece(pos, to, piece);
+                }
+            }
+            pos.epSquare = (to - from == -16 || to - from == 16) ? uint8_t((from + to) / 2)
+                                                                 : uint8_t(NoSquare);
+            break;
+        case Knight:
+        case Bishop:
+        case Rook:
+        case Queen:
+            pos.fiftyCounter += 1;
+            pos.epSquare = NoSquare;
+            RemovePiece(pos, from);
+            if (captured) {
+                pos.fiftyCounter = 0;
+                RemovePiece(pos, to);
+            }
+            PutPiece(pos, to, piece);
+            break;
+        case King:
+            pos.fiftyCounter += 1;
+            pos.epSquare = NoSquare;
+            RemovePiece(pos, from);
+            if (captured) {
+                pos.fiftyCounter = 0;
+                RemovePiece(pos, to);
+            } else if (IsCastling(m)) {
+                CastlingRook rook = RookFor(m);
+                RemovePiece(pos, rook.from);
+                PutPiece(pos, rook.to, Rook | us);
+                pos.castling |= rook.castledBit;
+            }
+            PutPiece(pos, to, piece);
+            pos.kingSquare[us] = uint8_t(to);
+            break;
+        default:
+            break;
+    }
+
+    pos.castling &= CastleRightsMask[from] & CastleRightsMask[to];
+    pos.ply += 1;
+    pos.sideToMove ^= 1;
+    pos.hash ^= SideKey;
+
+    if (IsAttacked(pos, pos.kingSquare[us], them)) {
+        UnmakeMove(pos);
+        return false;
+    }
+    return true;
+}
+
+void UnmakeMove(Position& pos) {
+    if (pos.undoCount <= 0) return;
+    const UndoRecord& record = pos.undoStack[--pos.undoCount];
+    pos.epSquare = record.epSquare;
+    pos.castling = record.castling;
+    pos.fiftyCounter = record.fiftyCounter;
+    pos.ply -= 1;
+    pos.hash ^= SideKey;
+    pos.sideToMove ^= 1;
+
+    Move m = record.move;
+    Square from = MoveFrom(m), to = MoveTo(m);
+    PieceCode piece = MovePiece(m), captured = MoveCaptured(m), promotion = MovePromotion(m);
+    int us = piece & 1, them = us ^ 1;
+    if (captured) {
+        pos.material[them] += PieceValues[captured];
+        pos.pieceCount[captured] += 1;
+    }
+    if (promotion) {
+        pos.material[us] += PieceValues[piece] - PieceValues[promotion];
+        pos.pieceCount[promotion] -= 1;
+        pos.pieceCount[piece] += 1;
+    }
+
+    if (TypeOf(piece) == King) {
+        pos.kingSquare[us] = uint8_t(from);
+        if (!captured && IsCastling(m)) {
+            CastlingRook rook = RookFor(m);
+            RemovePiece(pos, to);
+            RemovePiece(pos, rook.to);
+            PutPiece(pos, from, piece);
+            PutPiece(pos, rook.from, Rook | us);
+            return;
+        }
+    } else if (IsEnPassant(m, pos.epSquare)) {
+        RemovePiece(pos, to);
+        PutPiece(pos, from, piece);
+        PutPiece(pos, us == White ? to + 8 : to - 8, captured);
+        return;
+    }
+    RemovePiece(pos, to);
+    PutPiece(pos, from, piece);
+    if (captured) PutPiece(pos, to, captured);
+}
+
+bool MakeNullMove(Position& pos) {
+    if (pos.undoCount >= UndoStackSize) return false;
+    UndoRecord& record = pos.undoStack[pos.undoCount++];
+    record.castling = pos.castling;
+    record.epSquare = pos.epSquare;
+    record.fiftyCounter = pos.fiftyCounter;
+    record.move = 0;
+    pos.hash ^= SideKey;
+    pos.epSquare = NoSquare;
+    pos.sideToMove ^= 1;
+    pos.ply += 1;
+    return true;
+}
+
+void UnmakeNullMove(Position& pos) {
+    if (pos.undoCount <= 0) return;
+    const UndoRecord& record = pos.undoStack[--pos.undoCount];
+    pos.epSquare = record.epSquare;
+    pos.castling = record.castling;
+    pos.fiftyCounter = record.fiftyCounter;
+    pos.hash ^= SideKey;
+    pos.sideToMove ^= 1;
+    pos.ply -= 1;
+}

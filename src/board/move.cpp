@@ -1,0 +1,23 @@
+#include "board/move.h"
+
+char* SquareToText(Square sq, char* buffer) {
+    if (sq < 0 || sq >= 64) {
+        buffer[0] = '-';
+        buffer[1] = '\0';
+    } else {
+        buffer[0] = char('a' + FileOf(sq));
+        buffer[1] = char('8' - RowOf(sq));
+        buffer[2] = '\0';
+    }
+    return buffer;
+}
+
+char* MoveToText(Move m, char* buffer) {
+    SquareToText(MoveFrom(m), buffer);
+    SquareToText(MoveTo(m), buffer + 2);
+    static const char PromotionLetters[16] = {0,   0,   0,   0,   'n', 'n', 'b', 'b',
+                                              'r', 'r', 'q', 'q', 0,   0,   0,   0};
+    buffer[4] = PromotionLetters[MovePromotion(m)];
+    buffer[5] = '\0';
+    return buffer;
+}

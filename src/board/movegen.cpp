@@ -1,0 +1,236 @@
+#include "board/movegen.h"
+
+#include <initializer_list>
+
+#include "board/attacks.h"
+#include "board/bitboard.h"
+
+MoveList PlyMoveLists[MaxPly];
+
+void ClearMoveList(MoveList& list) {
+    for (MoveEntry& entry : list.entries) entry.move = 0;
+}
+
+namespace {
+
+constexpr Bitboard RowBits(int row) {
+    return Bitboard(0xFF) << (8 * (7 - row));
+}
+
+struct PawnRows {
+    int forward;  // square offset of one step ahead
+    int doubleStepRow;
+    int promotionRow;
+    Bitboard immobile;  // the last rank, where a pawn has nowhere to go
+};
+
+PawnRows RowsFor(int us) {
+    return us == White ? PawnRows{-8, 6, 1, RowBits(0)} : PawnRows{8, 1, 6, RowBits(7)};
+}
+
+void AddPromotions(MoveList& list, Square from, Square to, PieceCode pawn, PieceCode captured) {
+    int colour = pawn & 1;
+    for (int type : {Queen, Rook, Bishop, Knight}) {
+        AddMove(list, EncodeMove(from, to, pawn, captured, type | colour));
+    }
+}
+
+// Squares a pawn may capture onto. The en-passant square is left out: it is empty in every
+// position reached by play, and an occupied one from a set-up text must not turn an ordinary
+// capture into an en-passant one.
+Bitboard PawnCaptureTargets(const Position& pos, int them) {
+    Bitboard targets = pos.colourBits[them];
+    if (pos.epSquare != NoSquare) targets &= ~SquareBit(pos.epSquare);
+    return targets;
+}
+
+void AddPawnCaptures(MoveList& list, const Position& pos, Square from, Bitboard targets,
+                     const PawnRows& rows) {
+    PieceCode pawn = pos.board[from];
+    int us = pawn & 1;
+    for (Bitboard hits = PawnAttacks[from][us] & targets; hits;) {
+        Square to = PopLowestSquare(hits);
+        if (RowOf(from) == rows.promotionRow) {
+            AddPromotions(list, from, to, pawn, pos.board[to]);
+        } else {
+            AddMove(list, EncodeMove(from, to, pawn, pos.board[to]));
+        }
+    }
+}
+
+// Pushes of one pawn whose destinations lie in allowed (everything, or the check-blocking
+// squares when evading).
+void AddPawnPushes(MoveList& list, const Position& pos, Square from, Bitboard allowed,
+                   const PawnRows& rows) {
+    Square ahead = from + rows.forward;
+    if (pos.board[ahead] != Empty) return;
+    PieceCode pawn = pos.board[from];
+    bool aheadAllowed = (allowed & SquareBit(ahead)) != 0;
+    if (RowOf(from) == rows.doubleStepRow) {
+        if (aheadAllowed) AddMove(list, EncodeMove(from, ahead, pawn));
+        Square twoAhead = ahead + rows.forward;
+        if (pos.board[twoAhead] == Empty && (allowed & SquareBit(twoAhead))) {
+            AddMove(list, EncodeMove(from, twoAhead, pawn));
+        }
+    } else if (RowOf(from) == rows.promotionRow) {
+        if (aheadAllowed) AddPromotions(list, from, ahead, pawn, Empty);
+    } else if (aheadAllowed) {
+        AddMove(list, EncodeMove(from, ahead, pawn));
+    }
+}
+
+// Only an en-passant square with the enemy pawn in front of it and nothing on it can be
+// captured onto; set-up texts may name any square.
+void AddEnPassant(MoveList& list, const Position& pos, int us) {
+    Square ep = pos.epSquare;
+    if (ep == NoSquare || RowOf(ep) != (us == White ? 2 : 5)) return;
+    int them = us ^ 1;
+    Square victim = us == White ? ep + 8 : ep - 8;
+    if (pos.board[ep] != Empty || pos.board[victim] != (Pawn | them)) return;
+    for (Bitboard pawns = PawnAttacks[ep][them] & pos.pieceBits[Pawn | us]; pawns;) {
+        AddMove(list, EncodeMove(PopLowestSquare(pawns), ep, Pawn | us, Pawn | them));
+    }
+}
+
+template <typename Attacks>
+void AddPieceMoves(MoveList& list, const Position& pos, PieceCode piece, Bitboard allowed,
+                   Attacks attacks) {
+    for (Bitboard pieces = pos.pieceBits[piece]; pieces;) {
+        Square from = PopLowestSquare(pieces);
+        for (Bitboard targets = attacks(from) & allowed; targets;) {
+            Square to = PopLowestSquare(targets);
+            AddMove(list, EncodeMove(from, to, piece, pos.board[to]));
+        }
+    }
+}
+
+// Knights, bishops, rooks, queens and (unless kingToo is false) the king, onto allowed.
+void AddOfficerMoves(MoveList& list, const Position& pos, int us, Bitboard allowed, bool kingToo) {
+    Bitboard occupied = Occupied(pos);
+    AddPieceMoves(list, pos, Knight | us, allowed, [](Square s) { return KnightAttacks[s]; });
+    AddPieceMoves(list, pos, Bishop | us, allowed,
+                  [occupied](Square s) { return BishopAttacks(s, occupied); });
+    AddPieceMoves(list, pos, Rook | us, allowed,
+                  [occupied](Square s) { return RookAttacks(s, occupied); });
+    AddPieceMoves(list, pos, Queen | us, allowed,
+                  [occupied](Square s) { return QueenAttacks(s, occupied); });
+    if (kingToo) {
+        AddPieceMoves(list, pos, King | us, allowed, [](Square s) { return KingAttacks[s]; });
+    }
+}
+
+bool AllEmpty(const Position& pos, std::initializer_list<Square> squares) {
+    for (Square sq : squares) {
+        if (pos.board[sq] != Empty) return false;
+    }
+    return true;
+}
+
+bool NoneAttacked(const Position& pos, std::initializer_list<Square> squares, int by) {
+    for (Square sq : squares) {
+        if (IsAttacked(pos, sq, by)) return false;
+    }
+    return true;
+}
+
+// The rook is required on its corner too: rights from a set-up text are taken on trust, and
+// castling without the rook would move a piece that is not there.
+void AddCastling(MoveList& list, const Position& pos, int us) {
+    int them = us ^ 1;
+    Square king = us == White ? 60 : 4;
+    if (pos.board[king] != (King | us)) return;
+    uint8_t kingSide = us == White ? WhiteKingSide : BlackKingSide;
+    uint8_t queenSide = us == White ? WhiteQueenSide : BlackQueenSide;
+    PieceCode rook = Rook | us;
+    if ((pos.castling & kingSide) && pos.board[king + 3] == rook &&
+        AllEmpty(pos, {king + 1, king + 2}) &&
+        NoneAttacked(pos, {king, king + 1, king + 2}, them)) {
+        AddMove(list, us == White ? WhiteCastleKingSide : BlackCastleKingSide);
+    }
+    if ((pos.castling & queenSide) && pos.board[king - 4] == rook &&
+        AllEmpty(pos, {king - 3, king - 2, king - 1}) &&
+        NoneAttacked(pos, {king, king - 1, king - 2}, them)) {
+        AddMove(list, us == White ? WhiteCastleQueenSide : BlackCastleQueenSide);
+    }
+}
+
+}  // namespace
+
+void GenerateAllMoves(MoveList& list, const Position& pos) {
+    list.count = 0;
+    int us = pos.sideToMove, them = us ^ 1;
+    PawnRows rows = RowsFor(us);
+    Bitboard captureTargets = PawnCaptureTargets(pos, them);
+    for (Bitboard pawns = pos.pieceBits[Pawn | us] & ~rows.immobile; pawns;) {
+        Square from = PopLowestSquare(pawns);
+        AddPawnPushes(list, pos, from, ~Bitboard(0), rows);
+        AddPawnCaptures(list, pos, from, captureTargets, rows);
+    }
+    AddEnPassant(list, pos, us);
+    AddOfficerMoves(list, pos, us, ~pos.colourBits[us], true);
+    AddCastling(list, pos, us);
+}
+
+void GenerateCaptures(MoveList& list, const Position& pos) {
+    list.count = 0;
+    int us = pos.sideToMove, them = us ^ 1;
+    PawnRows rows = RowsFor(us);
+    Bitboard captureTargets = PawnCaptureTargets(pos, them);
+    for (Bitboard pawns = pos.pieceBits[Pawn | us] & ~rows.immobile; pawns;) {
+        Square from = PopLowestSquare(pawns);
+        if (RowOf(from) == rows.promotionRow && pos.board[from + rows.forward] == Empty) {
+            AddPromotions(list, from, from + rows.forward, Pawn | us, Empty);
+        }
+        AddPawnCaptures(list, pos, from, captureTargets, rows);
+    }
+    AddEnPassant(list, pos, us);
+    AddOfficerMoves(list, pos, us, pos.colourBits[them], true);
+}
+
+void GenerateQuietChecks(MoveList& list, const Position& pos) {
+    int us = pos.sideToMove;
+    Square enemyKing = pos.kingSquare[us ^ 1];
+    Bitboard occupied = Occupied(pos);
+    Bitboard empty = ~occupied;
+    Bitboard diagonalChecks = BishopAttacks(enemyKing, occupied) & empty;
+    Bitboard straightChecks = RookAttacks(enemyKing, occupied) & empty;
+    AddPieceMoves(list, pos, Knight | us, KnightAttacks[enemyKing] & empty,
+                  [](Square s) { return KnightAttacks[s]; });
+    AddPieceMoves(list, pos, Bishop | us, diagonalChecks,
+                  [occupied](Square s) { return BishopAttacks(s, occupied); });
+    AddPieceMoves(list, pos, Rook | us, straightChecks,
+                  [occupied](Square s) { return RookAttacks(s, occupied); });
+    AddPieceMoves(list, pos, Queen | us, diagonalChecks | straightChecks,
+                  [occupied](Square s) { return QueenAttacks(s, occupied); });
+}
+
+void GenerateEvasions(MoveList& list, const Position& pos) {
+    list.count = 0;
+    int us = pos.sideToMove, them = us ^ 1;
+    Square king = pos.kingSquare[us];
+    Bitboard occupied = Occupied(pos);
+    const Bitboard* pieces = pos.pieceBits;
+    Bitboard checkers =
+        (PawnAttacks[king][us] & pieces[Pawn | them]) |
+        (KnightAttacks[king] & pieces[Knight | them]) | (KingAttacks[king] & pieces[King | them]) |
+        (BishopAttacks(king, occupied) & (pieces[Bishop | them] | pieces[Queen | them])) |
+        (RookAttacks(king, occupied) & (pieces[Rook | them] | pieces[Queen | them]));
+    Bitboard answers = checkers;
+    for (Bitboard c = checkers; c;) answers |= Between[PopLowestSquare(c)][king];
+
+    PawnRows rows = RowsFor(us);
+    Bitboard captureTargets = PawnCaptureTargets(pos, them) & answers;
+    for (Bitboard pawns = pieces[Pawn | us] & ~rows.immobile; pawns;) {
+        Square from = PopLowestSquare(pawns);
+        AddPawnPushes(list, pos, from, answers, rows);
+        AddPawnCaptures(list, pos, from, captureTargets, rows);
+    }
+    AddEnPassant(list, pos, us);
+    AddOfficerMoves(list, pos, us, answers & ~pos.colourBits[us], false);
+    if (pos.board[king] != (King | us)) return;  // a set-up text without this king
+    for (Bitboard targets = KingAttacks[king] & ~pos.colourBits[us]; targets;) {
+        Square to = PopLowestSquare(targets);
+        if (!IsAttacked(pos, to, them))
+            AddMove(list, EncodeMove(king, to, King | us, pos.board[to]));
+    }
+}

@@ -1,0 +1,211 @@
+#include "board/position.h"
+
+#include <cstring>
+
+#include "board/move.h"
+#include "frontend/output.h"
+
+const int PieceValues[14] = {0, 0, 100, 100, 400, 400, 400, 400, 600, 600, 1200, 1200, 0, 0};
+const int PhaseUnits[14] = {0, 0, 0, 0, 3, 3, 3, 3, 5, 5, 10, 10, 0, 0};
+const char* const PieceLetters[14] = {"",  "",  "P", "p", "N", "n", "B",
+                                      "b", "R", "r", "Q", "q", "K", "k"};
+const char* const StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+Position::Position() {
+    ClearPosition(*this);
+    memset(undoStack, 0, sizeof undoStack);
+}
+
+void ClearPosition(Position& pos) {
+    memset(pos.pieceBits, 0, sizeof pos.pieceBits);
+    memset(pos.colourBits, 0, sizeof pos.colourBits);
+    memset(pos.board, 0, sizeof pos.board);
+    pos.castling = 0;
+    memset(pos.pieceCount, 0, sizeof pos.pieceCount);
+    pos.epSquare = NoSquare;
+    pos.fiftyCounter = 0;
+    pos.hash = 0;
+    pos.pawnHash = 0;
+    pos.kingSquare[White] = pos.kingSquare[Black] = 0;
+    pos.material[White] = pos.material[Black] = 0;
+    pos.phaseMaterial[White] = pos.phaseMaterial[Black] = 0;
+    pos.ply = 0;
+    pos.sideToMove = White;
+    pos.undoCount = 0;
+}
+
+namespace {
+
+void CountMaterial(Position& pos) {
+    for (Square sq = 0; sq < 64; ++sq) {
+        PieceCode code = pos.board[sq];
+        if (code == Empty) continue;
+        pos.material[ColourOf(code)] += PieceValues[code];
+        pos.pieceCount[code] += 1;
+    }
+}
+
+PieceCode PieceFromLetter(char c) {
+    for (PieceCode code = WhitePawn; code <= BlackKing; ++code) {
+        if (PieceLetters[code][0] == c) return code;
+    }
+    return Empty;
+}
+
+// Reads a decimal integer with optional sign, clamped to be non-negative.
+int32_t ReadCounter(const char* token) {
+    int32_t value = ReadInt(token);
+    return value < 0 ? 0 : value;
+}
+
+}  // namespace
+
+bool SetFromFen(Position& pos, const char* text) {
+    if (strnlen(text, 5) < 5) return false;
+    ClearPosition(pos);
+
+    char buffer[4096];
+    strncpy(buffer, text, sizeof buffer - 1);
+    buffer[sizeof buffer - 1] = '\0';
+    const char* tokens[6] = {};
+    int tokenCount = 0;
+    for (char* p = buffer; *p && tokenCount < 6;) {
+        while (*p == ' ') ++p;
+        if (!*p) break;
+        tokens[tokenCount++] = p;
+        while (*p && *p != ' ') ++p;
+        if (*p) *p++ = '\0';
+    }
+
+    if (tokenCount > 0) {
+        int i = 0;
+        for (const char* c = tokens[0]; *c && i <= 63; ++c) {
+            if (*c >= '1' && *c <= '8') {
+                i += *c - '0';
+            } else if (*c == '/') {
+                if ((i & 7) != 0) i = (RowOf(i) + 1) * 8;
+            } else if (PieceCode code = PieceFromLetter(*c)) {
+                PutPiece(pos, i, code);
+                if (code == WhiteKing || code == BlackKing) pos.kingSquare[code & 1] = uint8_t(i);
+                i += 1;
+            }
+        }
+    }
+
+    if (tokenCount > 1 && (tokens[1][0] == 'w' || tokens[1][0] == 'b')) {
+        if (tokens[1][0] == 'b') {
+            pos.sideToMove = Black;
+            pos.hash ^= SideKey;
+        }
+        if (tokenCount > 2) {
+            const char* rights = tokens[2];
+            if (strchr(rights, 'K')) pos.castling |= WhiteKingSide;
+            if (strchr(rights, 'Q')) pos.castling |= WhiteQueenSide;
+            if (strchr(rights, 'k')) pos.castling |= BlackKingSide;
+            if (strchr(rights, 'q')) pos.castling |= BlackQueenSide;
+        }
+        if (tokenCount > 3) {
+            const char* ep = tokens[3];
+            if (strlen(ep) == 2 && ep[0] >= 'a' && ep[0] <= 'h' && ep[1] >= '1' && ep[1] <= '8') {
+                pos.epSquare = uint8_t((ep[0] - 'a') + 8 * ('8' - ep[1]));
+            }
+        }
+        if (tokenCount > 4) pos.fiftyCounter = ReadCounter(tokens[4]);
+        if (tokenCount > 5) {
+            int64_t ply = 2 * int64_t(ReadInt(tokens[5])) - 2 + pos.sideToMove;
+            pos.ply = ply < 0 ? 0 : (ply > INT32_MAX ? INT32_MAX : int32_t(ply));
+        }
+    }
+
+    CountMaterial(pos);
+    return true;
+}
+
+void SetStartPosition(Position& pos) {
+    SetFromFen(pos, StartFen);
+}
+
+char* GetFen(const Position& pos, char* buffer) {
+    char* out = buffer;
+    int run = 0;
+    for (Square sq = 0; sq < 64; ++sq) {
+        PieceCode code = pos.board[sq];
+        if (code == Empty) {
+            ++run;
+        } else {
+            if (run) *out++ = char('0' + run);
+            run = 0;
+            *out++ = PieceLetters[code][0];
+        }
+        if (FileOf(sq) == 7) {
+            if (run) *out++ = char('0' + run);
+            run = 0;
+            if (sq != 63) *out++ = '/';
+        }
+    }
+    *out++ = ' ';
+    *out++ = pos.sideToMove == White ? 'w' : 'b';
+    *out++ = ' ';
+    if (pos.castling & 15) {
+        if (pos.castling & WhiteKingSide) *out++ = 'K';
+        if (pos.castling & WhiteQueenSide) *out++ = 'Q';
+        if (pos.castling & BlackKingSide) *out++ = 'k';
+        if (pos.castling & BlackQueenSide) *out++ = 'q';
+    } else {
+        *out++ = '-';
+    }
+    *out++ = ' ';
+    if (pos.epSquare == NoSquare) {
+        *out++ = '-';
+        *out = '\0';
+    } else {
+        SquareToText(pos.epSquare, out);
+    }
+    return buffer;
+}
+
+void PrintFen(const Position& pos) {
+    char fen[FenBufferSize];
+    Output("%s\n\n", GetFen(pos, fen));
+}
+
+void PrintBoard(const Position& pos) {
+    Output("\n");
+    for (Square sq = 0; sq < 64; ++sq) {
+        PieceCode code = pos.board[sq];
+        if (code != Empty && ColourOf(code) == White) Highlight(true);
+        Output(" %c", code == Empty ? '-' : PieceLetters[code][0]);
+        Highlight(false);
+        if (FileOf(sq) == 7) Output("\n");
+    }
+    if (pos.undoCount != 0) {
+        Output("\n ");
+        char text[6];
+        for (int i = 0; i < pos.undoCount; ++i)
+            Output("%s ", MoveToText(pos.undoStack[i].move, text));
+        Output("\n ");
+    }
+    Output("\n");
+}
+
+void MirrorPosition(Position& pos) {
+    static Position copy;  // large: kept out of the stack
+    copy = pos;
+    ClearPosition(pos);
+    for (Square sq = 0; sq < 64; ++sq) {
+        PieceCode code = copy.board[sq];
+        if (code == Empty) continue;
+        PutPiece(pos, MirrorSquare(sq), code ^ 1);
+        if (code == WhiteKing) pos.kingSquare[Black] = uint8_t(MirrorSquare(sq));
+        if (code == BlackKing) pos.kingSquare[White] = uint8_t(MirrorSquare(sq));
+    }
+    pos.sideToMove = copy.sideToMove ^ 1;
+    pos.fiftyCounter = copy.fiftyCounter;
+    pos.ply = copy.ply;
+    pos.epSquare = copy.epSquare == NoSquare ? NoSquare : uint8_t(MirrorSquare(copy.epSquare));
+    if (pos.sideToMove == Black) pos.hash ^= SideKey;
+    CountMaterial(pos);
+    uint8_t c = copy.castling;
+    // Each white bit moves two places up to its black counterpart and back.
+    pos.castling = uint8_t(((c & 0x33) << 2) | ((c & 0xCC) >> 2));
+}

@@ -1,0 +1,102 @@
+#include "board/san.h"
+
+#include <cstring>
+
+#include "board/makemove.h"
+#include "board/move.h"
+#include "board/movegen.h"
+
+namespace {
+
+const char PieceSanLetters[16] = {0,   0,   0,   0,   'N', 'N', 'B', 'B',
+                                  'R', 'R', 'Q', 'Q', 'K', 'K', 0,   0};
+
+// Writes the from-file, from-rank or both when another legal move of the same piece kind
+// reaches the same square.
+char* AppendDisambiguation(Move m, Position& pos, char* out) {
+    static MoveList list;  // SAN is never written inside the search, so one list serves
+    ClearMoveList(list);
+    GenerateAllMoves(list, pos);
+    Square from = MoveFrom(m);
+    bool any = false, sameFile = false, sameRank = false;
+    for (int i = 0; i < list.count; ++i) {
+        Move other = MoveAt(list, i);
+        if (MoveTo(other) != MoveTo(m) || MovePiece(other) != MovePiece(m) ||
+            MoveFrom(other) == from) {
+            continue;
+        }
+        if (!MakeMove(pos, other)) continue;
+        UnmakeMove(pos);
+        any = true;
+        sameFile |= FileOf(MoveFrom(other)) == FileOf(from);
+        sameRank |= RowOf(MoveFrom(other)) == RowOf(from);
+    }
+    if (!any) return out;
+    if (!sameFile) {
+        *out++ = char('a' + FileOf(from));
+    } else if (!sameRank) {
+        *out++ = char('8' - RowOf(from));
+    } else {
+        *out++ = char('a' + FileOf(from));
+        *out++ = char('8' - RowOf(from));
+    }
+    return out;
+}
+
+}  // namespace
+
+char* MoveToSan(Move m, Position& pos, char* buffer) {
+    PieceCode piece = MovePiece(m);
+    char* out = buffer;
+    if (TypeOf(piece) == Pawn) {
+        if (MoveCaptured(m)) {
+            *out++ = char('a' + FileOf(MoveFrom(m)));
+            *out++ = 'x';
+        }
+        out = SquareToText(MoveTo(m), out) + 2;
+        if (PieceSanLetters[MovePromotion(m)] && TypeOf(MovePromotion(m)) != King) {
+            *out++ = '=';
+            *out++ = PieceSanLetters[MovePromotion(m)];
+        }
+        *out = '\0';
+    } else if (IsCastling(m)) {
+        strcpy(buffer, (m == WhiteCastleKingSide || m == BlackCastleKingSide) ? "O-O" : "O-O-O");
+    } else if (piece >= WhiteKnight && piece <= BlackKing) {
+        *out++ = PieceSanLetters[piece];
+        out = AppendDisambiguation(m, pos, out);
+        if (MoveCaptured(m)) *out++ = 'x';
+        SquareToText(MoveTo(m), out);
+    } else {
+        MoveToText(m, buffer);
+    }
+    return buffer;
+}
+
+Move ParseMove(const char* text, Position& pos) {
+    bool plausible = false;
+    for (const char* c = text; *c && *c != ' '; ++c) {
+        if ((*c >= '0' && *c <= '9') || *c == 'O') {
+            plausible = true;
+            break;
+        }
+    }
+    if (!plausible) return 0;
+
+    static MoveList list;  // input parsing only, never re-entered
+    ClearMoveList(list);
+    GenerateAllMoves(list, pos);
+    char buffer[SanBufferSize];
+    for (int i = 0; i < list.count; ++i) {
+        MoveToText(MoveAt(list, i), buffer);
+        if (strncmp(text, buffer, strlen(buffer)) == 0) return MoveAt(list, i);
+    }
+    bool queenSideText = strncmp(text, "O-O-O", 5) == 0;
+    for (int i = 0; i < list.count; ++i) {
+        Move m = MoveAt(list, i);
+        MoveToSan(m, pos, buffer);
+        if (strncmp(text, buffer, strlen(buffer)) != 0) continue;
+        if (queenSideText && strcmp(buffer, "O-O") == 0) continue;
+        return m;
+    }
+    return 0;
+}

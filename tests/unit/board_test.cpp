@@ -1,0 +1,474 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "board/attacks.h"
+#include "board/bitboard.h"
+#include "board/makemove.h"
+#include "board/move.h"
+#include "board/movegen.h"
+#include "board/position.h"
+#include "board/san.h"
+#include "board/zobrist.h"
+
+namespace {
+
+Position FromFen(const char* fen) {
+    Position pos;
+    EXPECT_TRUE(SetFromFen(pos, fen));
+    return pos;
+}
+
+std::string Fen(const Position& pos) {
+    char buffer[FenBufferSize];
+    return GetFen(pos, buffer);
+}
+
+std::vector<std::string> MoveTexts(const MoveList& list) {
+    std::vector<std::string> texts;
+    char text[6];
+    for (int i = 0; i < list.count; ++i) texts.push_back(MoveToText(MoveAt(list, i), text));
+    return texts;
+}
+
+Bitboard Squares(std::initializer_list<const char*> names) {
+    Bitboard bb = 0;
+    for (const char* n : names) bb |= SquareBit((n[0] - 'a') + 8 * ('8' - n[1]));
+    return bb;
+}
+
+Move Parse(Position& pos, const char* text) {
+    return ParseMove(text, pos);
+}
+
+std::string San(Position& pos, const char* coordinate) {
+    char buffer[SanBufferSize];
+    Move m = ParseMove(coordinate, pos);
+    EXPECT_NE(m, 0u) << coordinate;
+    return MoveToSan(m, pos, buffer);
+}
+
+// Every field a move may touch, compared after make/unmake round trips.
+void ExpectSamePosition(const Position& a, const Position& b) {
+    for (int c = 0; c < 14; ++c) {
+        EXPECT_EQ(a.pieceBits[c], b.pieceBits[c]);
+        EXPECT_EQ(a.pieceCount[c], b.pieceCount[c]);
+    }
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(a.colourBits[k], b.colourBits[k]);
+        EXPECT_EQ(a.kingSquare[k], b.kingSquare[k]);
+        EXPECT_EQ(a.material[k], b.material[k]);
+        EXPECT_EQ(a.phaseMaterial[k], b.phaseMaterial[k]);
+    }
+    for (int s = 0; s < 64; ++s) EXPECT_EQ(a.board[s], b.board[s]);
+    EXPECT_EQ(a.castling, b.castling);
+    EXPECT_EQ(a.epSquare, b.epSquare);
+    EXPECT_EQ(a.fiftyCounter, b.fiftyCounter);
+    EXPECT_EQ(a.hash, b.hash);
+    EXPECT_EQ(a.pawnHash, b.pawnHash);
+    EXPECT_EQ(a.ply, b.ply);
+    EXPECT_EQ(a.sideToMove, b.sideToMove);
+    EXPECT_EQ(a.undoCount, b.undoCount);
+}
+
+// Recomputes every redundant field from the board alone.
+void ExpectConsistent(const Position& pos) {
+    uint64_t hash = pos.sideToMove == Black ? SideKey : 0;
+    uint32_t pawnHash = 0;
+    int material[2] = {0, 0}, phase[2] = {0, 0};
+    Bitboard pieceBits[14] = {};
+    for (Square s = 0; s < 64; ++s) {
+        PieceCode c = pos.board[s];
+        if (!c) continue;
+        hash ^= PieceKeys[s][c];
+        pawnHash ^= PawnKeys[s][c];
+        material[c & 1] += PieceValues[c];
+        phase[c & 1] += PhaseUnits[c];
+        pieceBits[c] |= SquareBit(s);
+    }
+    EXPECT_EQ(hash, pos.hash);
+    EXPECT_EQ(pawnHash, pos.pawnHash);
+    for (int c = 0; c < 14; ++c) EXPECT_EQ(pieceBits[c], pos.pieceBits[c]) << c;
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(material[k], pos.material[k]);
+        EXPECT_EQ(phase[k], pos.phaseMaterial[k]);
+    }
+}
+
+uint64_t CountLeaves(Position& pos, int depth) {
+    if (depth == 0) return 1;
+    MoveList& list = PlyMoveLists[depth];
+    GenerateAllMoves(list, pos);
+    uint64_t sum = 0;
+    for (int i = 0; i < list.count; ++i) {
+        if (!MakeMove(pos, MoveAt(list, i))) continue;
+        sum += CountLeaves(pos, depth - 1);
+        UnmakeMove(pos);
+    }
+    return sum;
+}
+
+}  // namespace
+
+TEST(BitPrimitives, ScanAndCount) {
+    for (Square s = 0; s < 64; ++s) EXPECT_EQ(LowestSquare(SquareBit(s)), s);
+    EXPECT_EQ(LowestSquare(0x1ULL), 63);
+    EXPECT_EQ(LowestSquare(0x8000000000000000ULL), 0);
+    EXPECT_EQ(LowestSquare(0xF0ULL), 59);
+    EXPECT_EQ(PopCount(0), 0);
+    EXPECT_EQ(PopCount(~0ULL), 64);
+    EXPECT_EQ(PopCount(0x8000000000000001ULL), 2);
+
+    Position pos = FromFen(StartFen);
+    Bitboard pawns = pos.pieceBits[WhitePawn];
+    std::vector<Square> popped;
+    while (pawns) popped.push_back(PopLowestSquare(pawns));
+    EXPECT_EQ(popped, (std::vector<Square>{55, 54, 53, 52, 51, 50, 49, 48}));
+}
+
+TEST(Zobrist, CheckValuesFromSeed42) {
+    EXPECT_EQ(PieceKeys[0][0], 0xCF248BA230D54445ULL);
+    EXPECT_EQ(PieceKeys[0][2], 0x743CF005FC3A3E47ULL);
+    EXPECT_EQ(PawnKeys[0][2], 0x173B66FAu);
+    EXPECT_EQ(PawnKeys[0][3], 0x2E365530u);
+    EXPECT_EQ(SideKey, 0xF108CC16D095C645ULL);
+    for (int s = 0; s < 64; ++s) {
+        for (int c = 0; c < 14; ++c) {
+            if (c != 2 && c != 3) {
+                EXPECT_EQ(PawnKeys[s][c], 0u);
+            }
+        }
+    }
+    Position pos = FromFen(StartFen);
+    EXPECT_EQ(pos.hash, 0x1481CABC1E0B57A8ULL);
+    EXPECT_EQ(pos.pawnHash, 0x2D9427C0u);
+    EXPECT_EQ(PositionKey(pos), pos.hash ^ 15 ^ 64);
+
+    uint32_t saved = randomState;
+    uint64_t firstDraw[2];
+    for (uint64_t& draw : firstDraw) {
+        InitZobrist();
+        draw = PieceKeys[63][13];
+    }
+    EXPECT_EQ(firstDraw[0], firstDraw[1]);
+    randomState = saved;
+}
+
+TEST(Fen, ReadsFieldsLeniently) {
+    Position pos = FromFen("8/8/8/8/8/8/8/8 w");
+    EXPECT_EQ(pos.hash, 0u);
+    EXPECT_EQ(pos.kingSquare[White], 0);
+    EXPECT_EQ(pos.kingSquare[Black], 0);
+
+    Position kept = FromFen(StartFen);
+    EXPECT_FALSE(SetFromFen(kept, "8/8/"));
+    EXPECT_EQ(Fen(kept), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
+
+    pos = FromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR");
+    EXPECT_EQ(pos.sideToMove, White);
+    EXPECT_EQ(pos.castling, 0);
+    EXPECT_EQ(pos.epSquare, NoSquare);
+    EXPECT_EQ(pos.fiftyCounter, 0);
+    EXPECT_EQ(pos.ply, 0);
+
+    pos = FromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1");
+    EXPECT_EQ(pos.ply, 1);
+    EXPECT_EQ(pos.hash, 0x1481CABC1E0B57A8ULL ^ SideKey);
+    EXPECT_EQ(FromFen("4k3/8/8/8/8/8/8/4K3 b - - 0 0").ply, 0);
+    EXPECT_EQ(FromFen("4k3/8/8/8/8/8/8/4K3 w - - -5 12").fiftyCounter, 0);
+    EXPECT_EQ(FromFen("4k3/8/8/8/8/8/8/4K3 w - - 7 12").ply, 22);
+
+    struct {
+        const char* field;
+        int square;
+    } epCases[] = {{"e3", 44}, {"e9", 64}, {"i3", 64}, {"e", 64}, {"e33", 64}};
+    for (auto& c : epCases) {
+        std::string fen = std::string("4k3/8/8/8/8/8/8/4K3 b - ") + c.field;
+        EXPECT_EQ(FromFen(fen.c_str()).epSquare, c.square) << c.field;
+    }
+    EXPECT_EQ(FromFen("4k3/8/8/8/8/8/8/4K3 w qK -").castling, 9);
+
+    EXPECT_EQ(Fen(FromFen("r3k2r/8/8/8/8/8/8/R3K2R w kq -")), "r3k2r/8/8/8/8/8/8/R3K2R w kq -");
+    pos = FromFen("4k3/8/8/8/8/8/8/4K3 w - -");
+    pos.castling = WhiteCastledKingSide;
+    EXPECT_EQ(Fen(pos), "4k3/8/8/8/8/8/8/4K3 w - -");
+    // Digits 9 and 0 and unknown letters consume no square; a long row runs on.
+    EXPECT_EQ(Fen(FromFen("k9x0/8/8/8/8/8/8/7K w")), "k7/8/8/8/8/8/8/7K w - -");
+    EXPECT_EQ(Fen(FromFen("ppppppppp/8/8/8/8/8/8/8 w")), "pppppppp/p7/8/8/8/8/8/8 w - -");
+    // Only spaces: an empty board, White to move.
+    EXPECT_EQ(Fen(FromFen("       ")), "8/8/8/8/8/8/8/8 w - -");
+    std::string longText(4000, 'Q');
+    EXPECT_EQ(PopCount(FromFen(longText.c_str()).pieceBits[WhiteQueen]), 64);
+}
+
+TEST(Fen, MirrorSwapsColoursRanksAndSide) {
+    Position pos = FromFen(StartFen);
+    MirrorPosition(pos);
+    EXPECT_EQ(Fen(pos), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq -");
+    EXPECT_EQ(pos.hash, 0x1481CABC1E0B57A8ULL ^ SideKey);
+
+    Position original = FromFen("r3k2r/1pp5/8/3pP3/8/8/PP6/R3K3 w Qk d6 3 20");
+    original.castling |= BlackCastledQueenSide;
+    Position twice = original;
+    MirrorPosition(twice);
+    EXPECT_EQ(Fen(twice), "r3k3/pp6/8/8/3Pp3/8/1PP5/R3K2R b Kq d3");
+    EXPECT_EQ(twice.castling, WhiteKingSide | BlackQueenSide | WhiteCastledQueenSide);
+    ExpectConsistent(twice);
+    MirrorPosition(twice);
+    EXPECT_EQ(Fen(twice), Fen(original));
+    EXPECT_EQ(twice.castling, original.castling);
+    EXPECT_EQ(twice.hash, original.hash);
+}
+
+TEST(Attacks, TablesAndMagics) {
+    Position empty;
+    for (Square s = 0; s < 64; ++s) {
+        EXPECT_EQ(BishopAttacks(s, 0), BishopRays[s]);
+        EXPECT_EQ(RookAttacks(s, 0), RookRays[s]);
+    }
+    EXPECT_EQ(RookAttacks(56, Squares({"a3", "c1", "a1"})), Squares({"a2", "a3", "b1", "c1"}));
+    EXPECT_EQ(Between[56][7], Squares({"b2", "c3", "d4", "e5", "f6", "g7"}));
+    EXPECT_EQ(Between[56][41], 0u);
+    EXPECT_EQ(Between[60][52], 0u);
+    EXPECT_EQ(PawnAttacks[48][White], Squares({"b3"}));
+    EXPECT_EQ(PawnAttacks[15][Black], Squares({"g6"}));
+    EXPECT_EQ(PawnAttacks[4][White], 0u);
+    EXPECT_EQ(PawnAttacks[60][Black], 0u);
+    EXPECT_EQ(PassedPawnSquare[12][White], Squares({"d8", "e8", "f8", "d7", "e7", "f7"}));
+    EXPECT_EQ(PopCount(PassedPawnSquare[48][White]), 7 * 7);
+    EXPECT_EQ(BishopIndexBits[27], 9);
+    EXPECT_EQ(RookIndexBits[0], 12);
+    EXPECT_EQ(BishopOffset[63] + (1 << BishopIndexBits[63]), 5248);
+    EXPECT_EQ(RookOffset[63] + (1 << RookIndexBits[63]), 102400);
+}
+
+TEST(Attacks, IsAttackedAndInCheck) {
+    Position pos = FromFen(StartFen);
+    EXPECT_FALSE(InCheck(pos));
+    for (const char* m : {"f2f3", "e7e5", "g2g4", "d8h4"})
+        ASSERT_TRUE(MakeMove(pos, Parse(pos, m)));
+    EXPECT_TRUE(InCheck(pos));
+    // The rook on a1 sees through nothing: the knight on a4 blocks a8.
+    pos = FromFen("k7/8/8/8/N7/8/8/R6K w - -");
+    EXPECT_FALSE(IsAttacked(pos, 0, White));
+    EXPECT_TRUE(IsAttacked(pos, 32, White));
+}
+
+TEST(MoveGeneration, FixedOrder) {
+    MoveList list;
+    GenerateAllMoves(list, FromFen(StartFen));
+    EXPECT_EQ(MoveTexts(list),
+              (std::vector<std::string>{"h2h3", "h2h4", "g2g3", "g2g4", "f2f3", "f2f4", "e2e3",
+                                        "e2e4", "d2d3", "d2d4", "c2c3", "c2c4", "b2b3", "b2b4",
+                                        "a2a3", "a2a4", "g1h3", "g1f3", "b1c3", "b1a3"}));
+    GenerateAllMoves(list, FromFen("3r4/4P3/8/8/8/8/8/k6K w - -"));
+    std::vector<std::string> promotions = MoveTexts(list);
+    promotions.resize(8);
+    EXPECT_EQ(promotions, (std::vector<std::string>{"e7e8q", "e7e8r", "e7e8b", "e7e8n", "e7d8q",
+                                                    "e7d8r", "e7d8b", "e7d8n"}));
+    GenerateCaptures(list, FromFen(StartFen));
+    EXPECT_EQ(list.count, 0);
+    GenerateQuietChecks(list, FromFen(StartFen));
+    EXPECT_EQ(list.count, 0);
+}
+
+TEST(MoveGeneration, EnPassantAndCastling) {
+    MoveList list;
+    auto count = [&](const char* fen, const char* text) {
+        GenerateAllMoves(list, FromFen(fen));
+        int n = 0;
+        for (const std::string& t : MoveTexts(list)) n += t == text;
+        return n;
+    };
+    EXPECT_EQ(count("4k3/8/8/3Pp3/8/8/8/4K3 w - e6", "d5e6"), 1);
+    EXPECT_EQ(count("4k3/8/8/4p3/8/8/8/4K3 w - e6", "d5e6"), 0);
+    GenerateAllMoves(list, FromFen("4k3/8/8/3PpP2/8/8/8/4K3 w - e6"));
+    int epMoves = 0;
+    for (const std::string& t : MoveTexts(list)) epMoves += t.substr(2) == "e6";
+    EXPECT_EQ(epMoves, 2);
+
+    EXPECT_EQ(count("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1g1"), 1);
+    EXPECT_EQ(count("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1c1"), 1);
+    EXPECT_EQ(count("r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e8c8"), 1);
+    EXPECT_EQ(count("r3k2r/8/8/8/8/8/5r2/R3K2R w KQkq -", "e1g1"), 0);  // f1 attacked
+    EXPECT_EQ(count("r3k2r/8/8/8/8/8/6r1/R3K2R w KQkq -", "e1g1"), 0);  // g1 attacked
+    EXPECT_EQ(count("r3k2r/8/8/8/8/8/4r3/R3K2R w KQkq -", "e1g1"), 0);  // in check
+    EXPECT_EQ(count("r3k2r/8/8/8/8/8/8/R3KN1R w KQkq -", "e1g1"), 0);   // blocked
+    EXPECT_EQ(count("r3k2r/8/8/8/8/8/1r6/R3K2R w KQkq -", "e1c1"), 1);  // only b1 attacked
+    EXPECT_EQ(count("r3k2r/8/8/8/8/8/8/RN2K2R w KQkq -", "e1c1"), 0);
+}
+
+TEST(MoveGeneration, EvasionsAndQuietChecks) {
+    MoveList list;
+    // Knight check: no blocks, but king steps and the capture of the knight.
+    GenerateEvasions(list, FromFen("4k3/8/8/8/8/3n4/8/R3K3 w - -"));
+    std::vector<std::string> texts = MoveTexts(list);
+    for (const std::string& t : texts) EXPECT_EQ(t.substr(0, 2), "e1") << t;
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "e1d2"), texts.end());
+    // Rook check along the file: interpositions and captures only.
+    GenerateEvasions(list, FromFen("4r1k1/8/8/8/8/8/3B4/R3K3 w - -"));
+    texts = MoveTexts(list);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "d2e3"), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "d2c3"), texts.end());
+
+    GenerateCaptures(list, FromFen("4k3/8/8/8/8/8/8/N3K3 w - -"));
+    GenerateQuietChecks(list, FromFen("4k3/8/8/8/8/8/8/N3K3 w - -"));
+    EXPECT_EQ(list.count, 0);
+    Position checks = FromFen("4k3/8/8/8/4N3/8/8/4K2R w - -");
+    GenerateCaptures(list, checks);
+    GenerateQuietChecks(list, checks);
+    EXPECT_EQ(MoveTexts(list), (std::vector<std::string>{"e4f6", "e4d6", "h1h8"}));
+}
+
+TEST(MakeMove, RoundTripsRestoreEveryField) {
+    Position pos = FromFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -");
+    Position start = pos;
+    MoveList list;
+    GenerateAllMoves(list, pos);
+    for (int i = 0; i < list.count; ++i) {
+        if (!MakeMove(pos, MoveAt(list, i))) {
+            ExpectSamePosition(pos, start);
+            continue;
+        }
+        ExpectConsistent(pos);
+        MoveList replies;
+        GenerateAllMoves(replies, pos);
+        for (int j = 0; j < replies.count; ++j) {
+            if (MakeMove(pos, MoveAt(replies, j))) {
+                ExpectConsistent(pos);
+                UnmakeMove(pos);
+            }
+        }
+        UnmakeMove(pos);
+        ExpectSamePosition(pos, start);
+    }
+}
+
+TEST(MakeMove, SpecialMoves) {
+    Position pos = FromFen(StartFen);
+    ASSERT_TRUE(MakeMove(pos, Parse(pos, "e2e4")));
+    EXPECT_EQ(pos.epSquare, 44);
+    ASSERT_TRUE(MakeMove(pos, Parse(pos, "g8f6")));
+    EXPECT_EQ(pos.epSquare, NoSquare);
+
+    pos = FromFen("4k3/8/8/3Pp3/8/8/8/4K3 w - e6");
+    Position before = pos;
+    ASSERT_TRUE(MakeMove(pos, Parse(pos, "d5e6")));
+    EXPECT_EQ(pos.board[28], Empty);
+    EXPECT_EQ(pos.material[Black], 0);
+    UnmakeMove(pos);
+    ExpectSamePosition(pos, before);
+
+    pos = FromFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -");
+    before = pos;
+    ASSERT_TRUE(MakeMove(pos, WhiteCastleKingSide));
+    EXPECT_EQ(pos.board[61], WhiteRook);
+    EXPECT_EQ(pos.board[63], Empty);
+    EXPECT_EQ(pos.castling, WhiteCastledKingSide | BlackKingSide | BlackQueenSide);
+    UnmakeMove(pos);
+    ExpectSamePosition(pos, before);
+
+    pos = FromFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -");
+    ASSERT_TRUE(MakeMove(pos, Parse(pos, "a1a8")));
+    EXPECT_EQ(pos.castling, WhiteKingSide | BlackKingSide);
+
+    pos = FromFen("4k3/1P6/8/8/8/8/8/4K3 w - -");
+    ASSERT_TRUE(MakeMove(pos, Parse(pos, "b7b8n")));
+    EXPECT_EQ(pos.material[White], 400);
+    EXPECT_EQ(pos.pieceCount[WhiteKnight], 1);
+    EXPECT_EQ(pos.pieceCount[WhitePawn], 0);
+
+    pos = FromFen("4k3/4r3/8/8/8/8/4B3/4K3 w - -");
+    before = pos;
+    EXPECT_FALSE(MakeMove(pos, Parse(pos, "e2d3")));
+    ExpectSamePosition(pos, before);
+
+    UnmakeMove(before);
+    EXPECT_EQ(before.undoCount, 0);
+
+    pos = FromFen("4k3/8/8/3Pp3/8/8/8/4K3 w - e6");
+    before = pos;
+    ASSERT_TRUE(MakeNullMove(pos));
+    EXPECT_EQ(pos.epSquare, NoSquare);
+    EXPECT_EQ(pos.sideToMove, Black);
+    UnmakeNullMove(pos);
+    ExpectSamePosition(pos, before);
+}
+
+TEST(MakeMove, FullHistoryRefusesFurtherMoves) {
+    Position pos = FromFen("4k3/8/8/8/8/8/8/R3K3 w - -");
+    const char* shuffle[4] = {"a1a2", "e8d8", "a2a1", "d8e8"};
+    for (int i = 0; i < UndoStackSize; ++i) ASSERT_TRUE(MakeMove(pos, Parse(pos, shuffle[i % 4])));
+    Position full = pos;
+    EXPECT_FALSE(MakeMove(pos, Parse(pos, shuffle[0])));
+    EXPECT_FALSE(MakeNullMove(pos));
+    ExpectSamePosition(pos, full);
+}
+
+TEST(San, WritesAndReadsMoves) {
+    Position pos = FromFen(StartFen);
+    EXPECT_EQ(San(pos, "g1f3"), "Nf3");
+    Position knights = FromFen("4k3/8/8/8/8/8/8/1N2KN2 w - -");
+    EXPECT_EQ(San(knights, "b1d2"), "Nbd2");
+    EXPECT_EQ(San(knights, "f1d2"), "Nfd2");
+    Position rooks = FromFen("4k3/8/8/R7/8/8/8/R3K3 w - -");
+    EXPECT_EQ(San(rooks, "a1a3"), "R1a3");
+    EXPECT_EQ(San(rooks, "a5a3"), "R5a3");
+    Position queens = FromFen("k7/7Q/8/8/1Q5Q/8/8/K7 w - -");
+    EXPECT_EQ(San(queens, "h4e7"), "Qh4e7");
+    EXPECT_EQ(San(queens, "h7e7"), "Q7e7");
+    Position pinned = FromFen("4k3/4r3/8/8/8/8/4N3/2N1K3 w - -");
+    EXPECT_EQ(San(pinned, "c1d3"), "Nd3");
+    Position ep = FromFen("4k3/8/8/3Pp3/8/8/8/4K3 w - e6");
+    EXPECT_EQ(San(ep, "d5e6"), "dxe6");
+    Position promo = FromFen("4k3/8/8/8/8/8/1p6/R3K3 b - -");
+    EXPECT_EQ(San(promo, "b2a1n"), "bxa1=N");
+    EXPECT_EQ(San(promo, "b2b1q"), "b1=Q");
+    Position castles = FromFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -");
+    EXPECT_EQ(San(castles, "e1g1"), "O-O");
+    EXPECT_EQ(San(castles, "e1c1"), "O-O-O");
+
+    EXPECT_EQ(Parse(pos, "e2e4"), Parse(pos, "e4"));
+    EXPECT_EQ(Parse(pos, "Nf3+"), Parse(pos, "g1f3"));
+    EXPECT_EQ(Parse(pos, "e4?!"), Parse(pos, "e2e4"));
+    EXPECT_EQ(Parse(castles, "O-O-O"), WhiteCastleQueenSide);
+    EXPECT_EQ(Parse(castles, "O-O"), WhiteCastleKingSide);
+    for (const char* none : {"new", "Nf", "e7e8Q", "0-0", "nf3", "e5", ""}) {
+        EXPECT_EQ(Parse(pos, none), 0u) << none;
+    }
+    Position promotion = FromFen("4k3/1P6/8/8/8/8/8/4K3 w - -");
+    EXPECT_EQ(Parse(promotion, "b7b8"), 0u);
+    EXPECT_EQ(Parse(promotion, "b8"), 0u);
+    EXPECT_NE(Parse(promotion, "b8=Q"), 0u);
+    Position pinnedBishop = FromFen("4k3/4r3/8/8/8/8/4B3/4K3 w - -");
+    Move illegal = Parse(pinnedBishop, "Bd3");
+    EXPECT_NE(illegal, 0u);
+    EXPECT_FALSE(MakeMove(pinnedBishop, illegal));
+}
+
+struct PerftCase {
+    const char* fen;
+    int depth;
+    uint64_t leaves;
+};
+
+class PublishedPerft : public ::testing::TestWithParam<PerftCase> {};
+
+TEST_P(PublishedPerft, MatchesTotal) {
+    Position pos = FromFen(GetParam().fen);
+    EXPECT_EQ(CountLeaves(pos, GetParam().depth), GetParam().leaves);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KnownPositions, PublishedPerft,
+    ::testing::Values(
+        PerftCase{StartFen, 1, 20}, PerftCase{StartFen, 2, 400}, PerftCase{StartFen, 3, 8902},
+        PerftCase{StartFen, 4, 197281}, PerftCase{StartFen, 5, 4865609},
+        PerftCase{"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 4, 4085603},
+        PerftCase{"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -", 6, 11030083},
+        PerftCase{"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -", 5, 15833292},
+        PerftCase{"rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 4, 2103487},
+        PerftCase{"r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 4,
+                  3894594}));
