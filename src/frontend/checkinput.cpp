@@ -20,18 +20,18 @@ struct InputRule {
 };
 
 const InputRule ThinkingRules[] = {
-    {"quit", 1, Action::Quit},          {"isready", 7, Action::ReadyOk},
-    {"?", 1, Action::StopMove},         {"stop", 4, Action::StopMove},
-    {"new", 3, Action::StopAbort},      {"result", 6, Action::StopAbort},
+    {"quit", 1, Action::Quit},         {"isready", 7, Action::ReadyOk},
+    {"?", 1, Action::StopMove},        {"stop", 4, Action::StopMove},
+    {"new", 3, Action::StopAbort},     {"result", 6, Action::StopAbort},
     {"setoption", 8, Action::MultiPv},
 };
 
 // A move typed during analysis is tested before these.
 const InputRule AnalyzingRules[] = {
-    {"board", 1, Action::Board},        {"quit", 1, Action::Quit},
-    {"isready", 7, Action::ReadyOk},    {"exit", 2, Action::StopAbort},
-    {"stop", 2, Action::StopAbort},     {"new", 3, Action::StopAbort},
-    {"setoption", 8, Action::MultiPv},  {"undo", 4, Action::UndoAndAnalyze},
+    {"board", 1, Action::Board},           {"quit", 1, Action::Quit},
+    {"isready", 7, Action::ReadyOk},       {"exit", 2, Action::StopAbort},
+    {"stop", 2, Action::StopAbort},        {"new", 3, Action::StopAbort},
+    {"setoption", 8, Action::MultiPv},     {"undo", 4, Action::UndoAndAnalyze},
     {"remove", 6, Action::UndoAndAnalyze},
 };
 

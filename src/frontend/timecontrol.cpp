@@ -1,6 +1,7 @@
 #include "frontend/timecontrol.h"
 
 #include <algorithm>
+
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
 #include "search/driver.h"
@@ -62,4 +63,6 @@ void GoCommand(const char*) {
     Think(gamePosition);
 }
 
-void AnalyzeCommand(const char*) { Analyze(gamePosition); }
+void AnalyzeCommand(const char*) {
+    Analyze(gamePosition);
+}

@@ -42,14 +42,16 @@ inline bool HistoryFull(const Position& pos) {
     return pos.undoCount >= UndoStackSize;
 }
 
-// Bare kings, or no pawns and one side without material while the other has at most a
-// minor piece.
+}  // namespace
+
 bool DrawByMaterial(const Position& pos) {
     int white = pos.material[White], black = pos.material[Black];
     if (white == 0 && black == 0) return true;
     if (pos.pieceCount[WhitePawn] != 0 || pos.pieceCount[BlackPawn] != 0) return false;
     return (white == 0 && black < 600) || (black == 0 && white < 600);
 }
+
+namespace {
 
 // One earlier occurrence since the last capture or pawn move is a draw; a null move in
 // between hides everything before it.
@@ -64,16 +66,15 @@ bool IsRepetition(const Position& pos) {
     return count >= 2;
 }
 
-// A check, or a pawn stepping onto the square before promotion.
-inline bool Extends(const Position& pos, Move m) {
+}  // namespace
+
+bool Extends(const Position& pos, Move m) {
     PieceCode piece = MovePiece(m);
     Square to = MoveTo(m);
     if (piece == WhitePawn && RowOf(to) == 1) return true;
     if (piece == BlackPawn && RowOf(to) == 6) return true;
     return InCheck(pos);
 }
-
-}  // namespace
 
 int Quiescence(int alpha, int beta, int ply, int qdepth) {
     Position& pos = searchPosition;

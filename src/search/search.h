@@ -17,3 +17,8 @@ int AlphaBeta(int alpha, int beta, int depth, int ply, bool afterNull);
 // Resolves captures, promotions and (in its first two plies) quiet checks; qdepth counts
 // the quiescence plies above this node.
 int Quiescence(int alpha, int beta, int ply, int qdepth);
+// Bare kings, or no pawns and one side without material while the other has at most a
+// minor piece.
+bool DrawByMaterial(const Position& pos);
+// A check, or a pawn stepping onto the square before promotion; pos is the position after m.
+bool Extends(const Position& pos, Move m);
