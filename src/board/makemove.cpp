@@ -107,7 +107,8 @@ bool MakeMove(Position& pos, Move m) {
                 pos.castling |= rook.castledBit;
             }
             PutPiece(pos, to, piece);
-            pos.kingSquare[us] = uint8_t(to);
+            // A set-up text may hold a second king; only the one the square tracks moves it.
+            if (pos.kingSquare[us] == from) pos.kingSquare[us] = uint8_t(to);
             break;
         default:
             break;
@@ -150,7 +151,7 @@ void UnmakeMove(Position& pos) {
     }
 
     if (TypeOf(piece) == King) {
-        pos.kingSquare[us] = uint8_t(from);
+        if (pos.kingSquare[us] == to) pos.kingSquare[us] = uint8_t(from);
         if (!captured && IsCastling(m)) {
             CastlingRook rook = RookFor(m);
             RemovePiece(pos, to);

@@ -52,10 +52,11 @@ PieceCode PieceFromLetter(char c) {
     return Empty;
 }
 
-// Reads a decimal integer with optional sign, clamped to be non-negative.
-int32_t ReadCounter(const char* token) {
-    int32_t value = ReadInt(token);
-    return value < 0 ? 0 : value;
+// Counters far beyond any game are capped so that counting moves on cannot overflow.
+constexpr int64_t CounterLimit = 1 << 30;
+
+int32_t ClampCounter(int64_t value) {
+    return int32_t(value < 0 ? 0 : (value > CounterLimit ? CounterLimit : value));
 }
 
 }  // namespace
@@ -110,11 +111,9 @@ bool SetFromFen(Position& pos, const char* text) {
                 pos.epSquare = uint8_t((ep[0] - 'a') + 8 * ('8' - ep[1]));
             }
         }
-        if (tokenCount > 4) pos.fiftyCounter = ReadCounter(tokens[4]);
-        if (tokenCount > 5) {
-            int64_t ply = 2 * int64_t(ReadInt(tokens[5])) - 2 + pos.sideToMove;
-            pos.ply = ply < 0 ? 0 : (ply > INT32_MAX ? INT32_MAX : int32_t(ply));
-        }
+        if (tokenCount > 4) pos.fiftyCounter = ClampCounter(ReadInt(tokens[4]));
+        if (tokenCount > 5)
+            pos.ply = ClampCounter(2 * int64_t(ReadInt(tokens[5])) - 2 + pos.sideToMove);
     }
 
     CountMaterial(pos);

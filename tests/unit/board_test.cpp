@@ -472,3 +472,52 @@ INSTANTIATE_TEST_SUITE_P(
         PerftCase{"rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 4, 2103487},
         PerftCase{"r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 4,
                   3894594}));
+
+// Set-up texts that no game reaches must still give positions every generator and
+// make/unmake handle without touching squares that hold nothing.
+TEST(MalformedFen, GeneratorsAndMakeMoveStaySound) {
+    const char* fens[] = {
+        "P6P/8/8/8/8/8/8/p6p w - -",  // pawns on their own back ranks
+        "P6P/8/8/8/8/8/8/p6p b - -",
+        "4k3/8/8/8/8/8/8/4K3 b - e3",    // en passant without the pawn
+        "4k3/8/8/8/4N3/8/8/4K3 b - e3",  // ... with a knight in its place
+        "4k3/8/8/3p4/8/8/8/4K3 w - d6",  // ... on the wrong rank
+        "4k3/8/8/3pP3/8/8/8/4K3 w - e1",
+        "4k3/8/4n3/3pP3/8/8/8/4K3 w - e6",  // ... onto an occupied square
+        "4k3/8/8/8/8/8/8/4K3 w KQkq -",     // rights without rooks
+        "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -",
+        "1r2k1r1/8/8/8/8/8/8/1R2K1R1 w KQkq -",
+        "8/8/8/8/8/8/8/8 w KQkq e3",        // no kings at all
+        "KK6/8/8/8/8/8/8/kk6 w - -",        // two kings of each colour
+        "QQQQQQQQ/Q7/8/8/8/8/8/K6k w - -",  // nine queens
+        "QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/8/8/QQQQQQQQ/QQQQQQQQ/K6k w - -",
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 99999999999999999999 -3",
+        "9999/0000/k/K w - -",
+    };
+    MoveList list;
+    void (*generators[])(MoveList&, const Position&) = {GenerateAllMoves, GenerateCaptures,
+                                                        GenerateEvasions};
+    for (const char* fen : fens) {
+        SCOPED_TRACE(fen);
+        Position pos = FromFen(fen);
+        Position start = pos;
+        for (auto generate : generators) {
+            generate(list, pos);
+            GenerateQuietChecks(list, pos);
+            ASSERT_LE(list.count, MaxMoves);
+            for (int i = 0; i < list.count; ++i) {
+                Move m = MoveAt(list, i);
+                ASSERT_NE(pos.board[MoveFrom(m)], Empty);
+                char san[SanBufferSize];
+                MoveToSan(m, pos, san);
+                if (MakeMove(pos, m)) {
+                    ExpectConsistent(pos);
+                    UnmakeMove(pos);
+                }
+                ExpectSamePosition(pos, start);
+            }
+        }
+        EXPECT_GE(CountLeaves(pos, 2), 0u);
+        ExpectSamePosition(pos, start);
+    }
+}
