@@ -1,9 +1,9 @@
 #include "search/tt.h"
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
-
-#include <unistd.h>
 
 #include "frontend/commandloop.h"
 #include "frontend/output.h"

@@ -66,7 +66,9 @@ TEST(ScoreMoves, RanksHashMoveCapturesKillersAndHistory) {
     ScoreMoves(list, pos, 0, quiet, quiet);
     for (int i = 0; i < list.count; i++) {
         Move m = list.entries[i].move;
-        if (m == quiet) EXPECT_EQ(list.entries[i].score, MateKillerScore);
+        if (m == quiet) {
+            EXPECT_EQ(list.entries[i].score, MateKillerScore);
+        }
         if (m == knightTakes) {
             EXPECT_EQ(list.entries[i].score, CaptureScore - 200);
             EXPECT_GT(list.entries[i].score, MateKillerScore);
@@ -92,8 +94,8 @@ TEST(ScoreMoves, PromotionsCountAsCaptures) {
 
 TEST(UpdateHistory, AddsDepthSquaredAndHalvesEverythingAtTheLimit) {
     ClearHistory();
-    Move quiet = EncodeMove(52, 36, WhitePawn);                  // e2e4
-    Move capture = EncodeMove(36, 27, WhitePawn, BlackPawn);     // e4xd5
+    Move quiet = EncodeMove(52, 36, WhitePawn);                   // e2e4
+    Move capture = EncodeMove(36, 27, WhitePawn, BlackPawn);      // e4xd5
     Move promotion = EncodeMove(8, 0, WhitePawn, 0, WhiteQueen);  // a7a8q
     UpdateHistory(quiet, 3);
     EXPECT_EQ(history[WhitePawn][36], 9);
@@ -124,8 +126,8 @@ TEST(UpdateKillers, MateScoresGoToTheMateKiller) {
     struct {
         int score;
         bool mate;
-    } cases[] = {{32710, true}, {32705, true}, {32768, true}, {32704, false},
-                 {300, false},  {-32760, false}};
+    } cases[] = {{32710, true},  {32705, true}, {32768, true},
+                 {32704, false}, {300, false},  {-32760, false}};
     for (const auto& c : cases) {
         ClearHistory();
         UpdateKillers(quiet, c.score, 3);

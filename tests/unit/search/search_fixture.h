@@ -5,25 +5,15 @@
 
 #include <cstring>
 
-#include "board/attacks.h"
 #include "board/makemove.h"
 #include "board/move.h"
 #include "board/movegen.h"
 #include "board/position.h"
-#include "board/zobrist.h"
 #include "frontend/commandloop.h"
 #include "search/ordering.h"
 #include "search/search.h"
 #include "search/searchstate.h"
 #include "search/tt.h"
-
-inline void InitBoardTablesOnce() {
-    static bool done = false;
-    if (done) return;
-    InitAttackTables();
-    InitZobrist();
-    done = true;
-}
 
 // Resizes the table without printing its size line.
 inline void QuietResizeHash(double megabytes) {
@@ -34,7 +24,6 @@ inline void QuietResizeHash(double megabytes) {
 }
 
 inline Position PositionFromFen(const char* fen) {
-    InitBoardTablesOnce();
     Position pos;
     EXPECT_TRUE(SetFromFen(pos, fen)) << fen;
     return pos;

@@ -47,8 +47,7 @@ TEST(StaticExchange, MatchesHandWorkedExchanges) {
         Move m = FindMove(pos, c.move);
         ASSERT_NE(m, 0u) << c.fen << " " << c.move;
         EXPECT_EQ(StaticExchange(pos, m, OrderingForm), c.ordering) << c.fen << " " << c.move;
-        EXPECT_EQ(StaticExchange(pos, m, QuiescenceForm), c.quiescence)
-            << c.fen << " " << c.move;
+        EXPECT_EQ(StaticExchange(pos, m, QuiescenceForm), c.quiescence) << c.fen << " " << c.move;
     }
 }
 

@@ -125,15 +125,15 @@ TEST_F(HashTable, ProbeRules) {
         int score;
     };
     const Case cases[] = {
-        {Exact, 30, -10, 10, 4, true, 30},          // exact returns the stored score
-        {Exact, 30, -10, 10, 6, false, 0},          // too shallow: no cut-off
-        {UpperBound, -20, -10, 10, 4, true, -10},   // at most -20 <= alpha: alpha
-        {UpperBound, -10, -10, 10, 4, true, -10},   // equal counts
+        {Exact, 30, -10, 10, 4, true, 30},         // exact returns the stored score
+        {Exact, 30, -10, 10, 6, false, 0},         // too shallow: no cut-off
+        {UpperBound, -20, -10, 10, 4, true, -10},  // at most -20 <= alpha: alpha
+        {UpperBound, -10, -10, 10, 4, true, -10},  // equal counts
         {UpperBound, -9, -10, 10, 4, false, 0},
-        {LowerBound, 20, -10, 10, 4, true, 10},     // at least 20 >= beta: beta
+        {LowerBound, 20, -10, 10, 4, true, 10},  // at least 20 >= beta: beta
         {LowerBound, 10, -10, 10, 4, true, 10},
         {LowerBound, 9, -10, 10, 4, false, 0},
-        {0, 5, -10, 10, 4, false, 0},               // a bound never written
+        {0, 5, -10, 10, 4, false, 0},  // a bound never written
     };
     for (const Case& c : cases) {
         hashAge++;
@@ -142,7 +142,9 @@ TEST_F(HashTable, ProbeRules) {
         Move hashMove = 0;
         EXPECT_EQ(ProbeHash(pos, c.alpha, c.beta, c.depth, 0, score, hashMove), c.cut)
             << c.bound << " " << c.stored;
-        if (c.cut) EXPECT_EQ(score, c.score);
+        if (c.cut) {
+            EXPECT_EQ(score, c.score);
+        }
         EXPECT_EQ(hashMove, 777u);  // the move is taken whatever the depth
     }
     // Another position has no entry, wherever its slot.
