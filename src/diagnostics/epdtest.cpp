@@ -7,7 +7,6 @@
 #include "board/san.h"
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
-#include "frontend/words.h"
 #include "search/driver.h"
 #include "search/rootsearch.h"
 #include "search/searchoutput.h"
@@ -38,20 +37,21 @@ bool IsRightAnswer(Position& pos, const char* line) {
 }  // namespace
 
 void EpdTestCommand(const char* line) {
-    std::string name = WordAt(line, 1);
-    if (name.empty()) {
+    const char* word = FindWord(line, 1);
+    if (!word) {
         Output("usage: epdtest <file.epd> <seconds>\n");
         return;
     }
+    std::string name(word, strcspn(word, " "));
     FILE* file = fopen(name.c_str(), "rt");
     if (!file) {
         Output("Unable to open file: %s\n", name.c_str());
         return;
     }
-    std::string seconds = WordAt(line, 2);
-    std::string confirmations = WordAt(line, 3);
-    RunEpdSuite(file, confirmations.empty() ? 3 : ReadInt(confirmations.c_str()),
-                seconds.empty() ? 1.0 : ReadFloat(seconds.c_str()));
+    const char* seconds = FindWord(line, 2);
+    const char* confirmations = FindWord(line, 3);
+    RunEpdSuite(file, confirmations ? ReadInt(confirmations) : 3,
+                seconds ? ReadFloat(seconds) : 1.0);
     fclose(file);
 }
 

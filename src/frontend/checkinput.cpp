@@ -1,13 +1,12 @@
 #include "frontend/checkinput.h"
 
 #include <cstdlib>
-#include <string>
+#include <cstring>
 
 #include "board/san.h"
 #include "frontend/commandloop.h"
 #include "frontend/input.h"
 #include "frontend/output.h"
-#include "frontend/words.h"
 #include "search/searchstate.h"
 
 namespace {
@@ -21,18 +20,18 @@ struct InputRule {
 };
 
 const InputRule ThinkingRules[] = {
-    {"quit", 1, Action::Quit},          {"isready", 7, Action::ReadyOk},
-    {"?", 1, Action::StopMove},         {"stop", 4, Action::StopMove},
-    {"new", 3, Action::StopAbort},      {"result", 6, Action::StopAbort},
+    {"quit", 1, Action::Quit},         {"isready", 7, Action::ReadyOk},
+    {"?", 1, Action::StopMove},        {"stop", 4, Action::StopMove},
+    {"new", 3, Action::StopAbort},     {"result", 6, Action::StopAbort},
     {"setoption", 8, Action::MultiPv},
 };
 
 // A move typed during analysis is tested before these.
 const InputRule AnalyzingRules[] = {
-    {"board", 1, Action::Board},        {"quit", 1, Action::Quit},
-    {"isready", 7, Action::ReadyOk},    {"exit", 2, Action::StopAbort},
-    {"stop", 2, Action::StopAbort},     {"new", 3, Action::StopAbort},
-    {"setoption", 8, Action::MultiPv},  {"undo", 4, Action::UndoAndAnalyze},
+    {"board", 1, Action::Board},           {"quit", 1, Action::Quit},
+    {"isready", 7, Action::ReadyOk},       {"exit", 2, Action::StopAbort},
+    {"stop", 2, Action::StopAbort},        {"new", 3, Action::StopAbort},
+    {"setoption", 8, Action::MultiPv},     {"undo", 4, Action::UndoAndAnalyze},
     {"remove", 6, Action::UndoAndAnalyze},
 };
 
@@ -45,9 +44,10 @@ const InputRule EpdTestingRules[] = {
 
 // Only "setoption name MultiPV value N" is served during a search.
 void ChangeMultiPv(const char* line) {
-    if (WordAt(line, 2) != "MultiPV") return;
-    std::string value = WordAt(line, 4);
-    if (!value.empty()) multiPV = ReadInt(value.c_str());
+    const char* name = FindWord(line, 2);
+    if (!name || strncmp(name, "MultiPV", 7) != 0 || (name[7] != ' ' && name[7] != '\0')) return;
+    const char* value = FindWord(line, 4);
+    if (value) multiPV = ReadInt(value);
 }
 
 void Act(Action action, const char* line) {

@@ -10,8 +10,10 @@
 #include "diagnostics/perft.h"
 #include "frontend/input.h"
 #include "frontend/output.h"
+#include "frontend/timecontrol.h"
 #include "frontend/uci.h"
 #include "frontend/xboard.h"
+#include "search/driver.h"
 
 ProtocolMode protocolMode = Console;
 bool forceMode = false;
@@ -31,11 +33,14 @@ struct Command {
 // Tested in this order: the order and the minimum lengths decide which abbreviation selects
 // which command.
 const Command Commands[] = {
+    {"analyze", 2, AnalyzeCommand},
     {"board", 1, [](const char*) { PrintBoard(gamePosition); }},
     {"epdtest", 3, EpdTestCommand},
     {"fen", 3, [](const char*) { PrintFen(gamePosition); }},
     {"force", 5, ForceCommand},
+    {"go", 2, GoCommand},
     {"isready", 7, IsReadyCommand},
+    {"limit", 2, LimitCommand},
     {"list", 2, [](const char*) { ListCommand(); }},
     {"mirror", 2, [](const char*) { MirrorPosition(gamePosition); }},
     {"new", 3, NewCommand},
@@ -45,8 +50,12 @@ const Command Commands[] = {
     {"protover", 8, ProtoverCommand},
     {"quit", 1, [](const char*) { exit(0); }},
     {"remove", 6, RemoveCommand},
+    {"sd", 2, SdCommand},
     {"setboard", 8, SetboardCommand},
     {"setoption", 8, SetOptionCommand},
+    {"sn", 2, SnCommand},
+    {"st", 2, StCommand},
+    {"time", 2, TimeCommand},
     {"xboard", 6, XboardCommand},
     {"uci", 3, UciCommand},
     {"undo", 1, UndoCommand},
@@ -92,7 +101,7 @@ const char* FindWord(const char* line, int index) {
 void ExecuteLine(const char* line) {
     Move move = ParseMove(line, gamePosition);
     if (move) {
-        MakeMove(gamePosition, move);
+        if (MakeMove(gamePosition, move) && !forceMode) Think(gamePosition);
         return;
     }
     for (const Command& command : Commands) {

@@ -1,5 +1,3 @@
 #include "frontend/startup.h"
 
-int main() {
-    StartEngine();
-}
+int main() { StartEngine(); }

@@ -1,12 +1,10 @@
 #include "frontend/timecontrol.h"
 
 #include <algorithm>
-#include <string>
 
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
 #include "frontend/uci.h"
-#include "frontend/words.h"
 #include "search/driver.h"
 #include "search/searchstate.h"
 
@@ -31,34 +29,34 @@ void TimeBudget(int32_t remainingMs) {
 }
 
 void TimeCommand(const char* line) {
-    std::string centiseconds = WordAt(line, 1);
-    if (centiseconds.empty()) return;
-    TimeBudget(Saturate(int64_t(ReadInt(centiseconds.c_str())) * 10));
+    const char* centiseconds = FindWord(line, 1);
+    if (!centiseconds) return;
+    TimeBudget(Saturate(int64_t(ReadInt(centiseconds)) * 10));
 }
 
 void LimitCommand(const char* line) {
-    std::string seconds = WordAt(line, 3);
-    if (seconds.empty()) return;
-    incrementMs = Saturate(int64_t(ReadInt(seconds.c_str())) * 1000);
+    const char* seconds = FindWord(line, 3);
+    if (!seconds) return;
+    incrementMs = Saturate(int64_t(ReadInt(seconds)) * 1000);
 }
 
 void SdCommand(const char* line) {
-    std::string depth = WordAt(line, 1);
-    if (depth.empty()) return;
-    SetLimits(0, ReadInt(depth.c_str()), 0, 0, 0);
+    const char* depth = FindWord(line, 1);
+    if (!depth) return;
+    SetLimits(0, ReadInt(depth), 0, 0, 0);
 }
 
 void StCommand(const char* line) {
-    std::string seconds = WordAt(line, 1);
-    if (seconds.empty()) return;
-    int32_t ms = TruncateToInt32(ReadFloat(seconds.c_str()) * 1000.0);
+    const char* seconds = FindWord(line, 1);
+    if (!seconds) return;
+    int32_t ms = TruncateToInt32(ReadFloat(seconds) * 1000.0);
     SetLimits(ms, 0, 0, ms, ms);
 }
 
 void SnCommand(const char* line) {
-    std::string nodes = WordAt(line, 1);
-    if (nodes.empty()) return;
-    SetLimits(0, 0, uint64_t(ReadLong(nodes.c_str())), 0, 0);
+    const char* nodes = FindWord(line, 1);
+    if (!nodes) return;
+    SetLimits(0, 0, uint64_t(ReadLong(nodes)), 0, 0);
 }
 
 void GoCommand(const char* line) {
@@ -67,4 +65,6 @@ void GoCommand(const char* line) {
     Think(gamePosition);
 }
 
-void AnalyzeCommand(const char*) { Analyze(gamePosition); }
+void AnalyzeCommand(const char*) {
+    Analyze(gamePosition);
+}

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "board/makemove.h"
 #include "board/position.h"
@@ -12,7 +11,6 @@
 #include "frontend/output.h"
 #include "frontend/startup.h"
 #include "frontend/timecontrol.h"
-#include "frontend/words.h"
 #include "search/searchstate.h"
 #include "search/strength.h"
 #include "search/tt.h"
@@ -25,13 +23,17 @@ constexpr int NoKnpsGiven = 9999;
 constexpr size_t FenOffset = 13;  // "position fen " precedes the FEN text
 constexpr int PollSleepMs = 5;
 
+// True when the word that starts at word (up to a space or the end) is exactly text.
+bool WordIs(const char* word, const char* text) {
+    size_t length = strcspn(word, " ");
+    return length == strlen(text) && strncmp(word, text, length) == 0;
+}
+
 // Plays the move texts of line from word index first on, up to the first one that names no
 // move of the game position or cannot be played (illegal, or the move history is full).
 void PlayMoves(const char* line, int first) {
-    for (int i = first;; ++i) {
-        std::string text = WordAt(line, i);
-        if (text.empty()) return;
-        Move m = ParseMove(text.c_str(), gamePosition);
+    for (const char* text = FindWord(line, first); text; text = FindWord(text, 1)) {
+        Move m = ParseMove(text, gamePosition);
         if (m == 0 || !MakeMove(gamePosition, m)) return;
     }
 }
@@ -61,20 +63,19 @@ void IsReadyCommand(const char*) {
 }
 
 void SetOptionCommand(const char* line) {
-    std::string name = WordAt(line, 2);
-    std::string value = WordAt(line, 4);
-    if (name.empty() || value.empty()) return;
-    const char* text = value.c_str();
-    if (name == "MultiPV") {
-        multiPV = ReadInt(text);
-    } else if (name == "Hash") {
-        ResizeHash(ReadFloat(text));
-    } else if (name == "UCI_LimitStrength") {
-        limitStrength = value != "false" && value != "0";
-    } else if (name == "UCI_Elo") {
-        SetStrengthFromElo(ReadInt(text));
-    } else if (name == "LimitKNPS") {
-        int32_t knps = ReadInt(text);
+    const char* name = FindWord(line, 2);
+    const char* value = FindWord(line, 4);
+    if (!name || !value) return;
+    if (WordIs(name, "MultiPV")) {
+        multiPV = ReadInt(value);
+    } else if (WordIs(name, "Hash")) {
+        ResizeHash(ReadFloat(value));
+    } else if (WordIs(name, "UCI_LimitStrength")) {
+        limitStrength = !WordIs(value, "false") && !WordIs(value, "0");
+    } else if (WordIs(name, "UCI_Elo")) {
+        SetStrengthFromElo(ReadInt(value));
+    } else if (WordIs(name, "LimitKNPS")) {
+        int32_t knps = ReadInt(value);
         if (knps != NoKnpsGiven) {
             npsLimit = TruncateToInt32(double(knps) * 1000.0);
             limitStrength = true;
@@ -83,42 +84,40 @@ void SetOptionCommand(const char* line) {
 }
 
 void PositionCommand(const char* line) {
-    std::string kind = WordAt(line, 1);
-    if (kind == "startpos") {
+    const char* kind = FindWord(line, 1);
+    if (!kind) return;
+    if (WordIs(kind, "startpos")) {
         SetStartPosition(gamePosition);
         PlayMoves(line, 3);
-    } else if (kind == "fen") {
+    } else if (WordIs(kind, "fen")) {
         SetPositionFromFen(line);
     }
 }
 
 void ReadGoParameters(const char* line) {
     goInfinite = false;
-    bool whiteToMove = gamePosition.sideToMove == White;
-    for (int i = 1;; ++i) {
-        std::string word = WordAt(line, i);
-        if (word.empty()) return;
-        if (word == "infinite") {
+    bool white = gamePosition.sideToMove == White;
+    for (const char* word = FindWord(line, 1); word; word = FindWord(word, 1)) {
+        if (WordIs(word, "infinite")) {
             SetLimits(0, 0, 0, 0, 0);
             goInfinite = true;
             return;
         }
-        bool takesValue = word == "nodes" || word == "movetime" ||
-                          (whiteToMove && (word == "wtime" || word == "winc")) ||
-                          (!whiteToMove && (word == "btime" || word == "binc"));
-        if (!takesValue) continue;
-        std::string value = WordAt(line, ++i);
-        if (value.empty()) return;
-        const char* text = value.c_str();
-        if (word == "nodes") {
-            SetLimits(0, 0, uint64_t(ReadLong(text)), 0, 0);
-        } else if (word == "movetime") {
-            int32_t ms = TruncateToInt32(double(ReadLong(text)));
+        bool nodes = WordIs(word, "nodes"), movetime = WordIs(word, "movetime");
+        bool clock = WordIs(word, white ? "wtime" : "btime");
+        bool increment = WordIs(word, white ? "winc" : "binc");
+        if (!nodes && !movetime && !clock && !increment) continue;
+        word = FindWord(word, 1);
+        if (!word) return;
+        if (nodes) {
+            SetLimits(0, 0, uint64_t(ReadLong(word)), 0, 0);
+        } else if (movetime) {
+            int32_t ms = TruncateToInt32(double(ReadLong(word)));
             SetLimits(ms, 0, 0, ms, ms);
-        } else if (word == "wtime" || word == "btime") {
-            TimeBudget(ReadInt(text));
+        } else if (clock) {
+            TimeBudget(ReadInt(word));
         } else {
-            incrementMs = ReadInt(text);
+            incrementMs = ReadInt(word);
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "frontend/uci.h"
 #include "search/ordering.h"
 #include "search/rootsearch.h"
+#include "search/search.h"
 #include "search/searchoutput.h"
 #include "search/tt.h"
 
@@ -38,14 +39,6 @@ Move FirstLegalMove(Position& pos) {
     return 0;
 }
 
-// Bare kings, or no pawns and one side bare while the other has at most a minor piece.
-bool IsMaterialDraw(const Position& pos) {
-    int white = pos.material[White], black = pos.material[Black];
-    if (white == 0 && black == 0) return true;
-    bool noPawns = pos.pieceCount[WhitePawn] == 0 && pos.pieceCount[BlackPawn] == 0;
-    return noPawns && ((white == 0 && black < 600) || (black == 0 && white < 600));
-}
-
 // Prints the result line of a finished game; false when the game goes on.
 bool ReportFinishedGame(Position& pos) {
     if (FirstLegalMove(pos) == 0) {
@@ -58,7 +51,7 @@ bool ReportFinishedGame(Position& pos) {
         }
         return true;
     }
-    if (IsMaterialDraw(pos)) {
+    if (DrawByMaterial(pos)) {
         Output("1/2-1/2 {Draw: material}\n");
         return true;
     }

@@ -15,13 +15,6 @@ RootLine rootLines[RootLineCount];
 
 namespace {
 
-// A pawn arriving on the row before promotion is searched one ply deeper, as a check is.
-bool ExtendsSearch(Move m) {
-    PieceCode piece = MovePiece(m);
-    int row = RowOf(MoveTo(m));
-    return (piece == WhitePawn && row == 1) || (piece == BlackPawn && row == 6);
-}
-
 void RecordRootLine(RootLine& entry, Move m, int score) {
     entry.line.clear();
     entry.line.push_back(m);
@@ -69,7 +62,7 @@ int RootSearch(const Position& rootPosition, int alpha, int beta, int depth) {
             Output("info currmove %s", MoveToText(m, text));
             Output(" currmovenumber %d\n", legal);
         }
-        int newDepth = (InCheck(pos) || ExtendsSearch(m)) ? depth : depth - 1;
+        int newDepth = Extends(pos, m) ? depth : depth - 1;
         int score;
         if (multiPV > 1) {
             // Every root move gets a window wide enough to rank it among the others.
@@ -99,7 +92,7 @@ int RootSearch(const Position& rootPosition, int alpha, int beta, int depth) {
             alpha = score;
             if (score >= beta) {
                 bound = LowerBound;
-                if (MoveCaptured(m) == 0 && MovePromotion(m) == 0) UpdateKillers(0, m, score);
+                UpdateKillers(m, score, 0);
                 break;
             }
         }

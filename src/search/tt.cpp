@@ -1,10 +1,13 @@
 #include "search/tt.h"
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
+#include "search/ordering.h"
 
 HashEntry* hashEntries = nullptr;
 uint64_t hashSize = 0;
@@ -15,8 +18,20 @@ namespace {
 constexpr double EntryBytes = 20.0;  // the size reckoned for one entry in the size line
 HashEntry fallbackEntry;             // used when not even one entry can be allocated
 
+// A table larger than half the physical memory is refused like a failed allocation: the
+// system might grant it lazily and fail only once the search touches its pages.
+uint64_t MaxEntries() {
+    uint64_t limit = SIZE_MAX / sizeof(HashEntry);
+    long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0) {
+        uint64_t half = uint64_t(pages) * uint64_t(pageSize) / 2 / sizeof(HashEntry);
+        if (half < limit) limit = half;
+    }
+    return limit;
+}
+
 HashEntry* AllocateEntries(uint64_t count) {
-    if (count > SIZE_MAX / sizeof(HashEntry)) return nullptr;
+    if (count > MaxEntries()) return nullptr;
     return static_cast<HashEntry*>(calloc(size_t(count), sizeof(HashEntry)));
 }
 
@@ -56,4 +71,75 @@ void ResizeHash(double megabytes) {
         Output("main hash: %8lld nodes = ", (long long)hashSize);
         Output("%lf MB\n", double(hashSize) * EntryBytes / 1048576.0);
     }
+}
+
+namespace {
+
+constexpr int MateBound = 32719;
+
+HashEntry& SlotOf(uint64_t key) {
+    return hashEntries[key % hashSize];
+}
+
+}  // namespace
+
+void StoreHash(const Position& pos, Move move, int depth, int score, int bound, int ply) {
+    uint64_t key = PositionKey(pos);
+    HashEntry& entry = SlotOf(key);
+    if (entry.age == hashAge && int8_t(depth) < entry.depth) return;
+    // Mate scores are kept relative to the stored position, not to the root.
+    if (score >= MateBound && score <= 32768) {
+        score += ply;
+    } else if (score <= -MateBound && score >= -32768) {
+        score -= ply;
+    }
+    entry.age = hashAge;
+    entry.depth = int8_t(depth);
+    entry.score = score;
+    entry.keyCheck = uint32_t(key);
+    entry.move = move;
+    entry.bound = uint8_t(bound);
+}
+
+const HashEntry* FindHashEntry(const Position& pos) {
+    uint64_t key = PositionKey(pos);
+    const HashEntry& entry = SlotOf(key);
+    return entry.keyCheck == uint32_t(key) ? &entry : nullptr;
+}
+
+bool ProbeHash(const Position& pos, int alpha, int beta, int depth, int ply, int& score,
+               Move& hashMove) {
+    const HashEntry* entry = FindHashEntry(pos);
+    if (!entry) {
+        hashMove = 0;
+        return false;
+    }
+    hashMove = entry->move;
+    if (entry->depth < depth) return false;
+    int s = entry->score;
+    if (s >= MateBound && s <= 32768) {
+        s -= ply;
+    } else if (s <= -MateBound && s >= -32768) {
+        s += ply;
+    }
+    switch (entry->bound) {
+        case Exact:
+            score = s;
+            return true;
+        case UpperBound:
+            if (s > alpha) return false;
+            score = alpha;
+            return true;
+        case LowerBound:
+            if (s < beta) return false;
+            score = beta;
+            return true;
+        default:
+            return false;
+    }
+}
+
+void ClearHash() {
+    for (uint64_t i = 0; i < hashSize; i++) hashEntries[i].keyCheck = 0;
+    ClearHistory();
 }

@@ -1,3 +1,5 @@
+#include "search/searchoutput.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -6,19 +8,18 @@
 
 #include "board/position.h"
 #include "board/san.h"
-#include "engine_setup.h"
 #include "frontend/commandloop.h"
 #include "search/rootsearch.h"
-#include "search/searchoutput.h"
 #include "search/searchstate.h"
 #include "search/strength.h"
+#include "search_fixture.h"
 
 namespace {
 
 class SearchOutput : public ::testing::Test {
    protected:
     void SetUp() override {
-        PrepareEngineTables();
+        QuietResizeHash(4);
         savedMode = protocolMode;
         savedMultiPv = multiPV;
         savedNodes = nodeCount;
@@ -77,12 +78,6 @@ class SearchOutput : public ::testing::Test {
     uint64_t savedNodes;
 };
 
-Position FromFen(const char* fen) {
-    Position pos;
-    EXPECT_TRUE(SetFromFen(pos, fen)) << fen;
-    return pos;
-}
-
 }  // namespace
 
 TEST_F(SearchOutput, ConsoleColumnsAndNumberedVariation) {
@@ -91,9 +86,9 @@ TEST_F(SearchOutput, ConsoleColumnsAndNumberedVariation) {
     bestLine = Moves(start, {"e2e4", "e7e5", "g1f3"});
     nodeCount = 4567;
     EXPECT_EQ(ConsoleLine(start, 3, 25, ""),
-              "  3        25  <time>          4567  1. e4 e5 2. Nf3 \n");
+              "  3        25  <time>           4567  1. e4 e5 2. Nf3 \n");
     EXPECT_EQ(ConsoleLine(start, 12, -312, "?"),
-              " 12      -312  <time>          4567  1. e4? e5 2. Nf3 \n");
+              " 12      -312  <time>           4567  1. e4? e5 2. Nf3 \n");
 }
 
 TEST_F(SearchOutput, ConsoleTimeColumnIsCentiseconds) {
@@ -116,32 +111,33 @@ TEST_F(SearchOutput, ConsoleTimeColumnIsCentiseconds) {
 
 TEST_F(SearchOutput, BlackToMoveStartsWithEllipsis) {
     // Game ply 9: Black's fifth move.
-    Position pos = FromFen("rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 5");
+    Position pos =
+        PositionFromFen("rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 5");
     ASSERT_EQ(pos.ply, 9);
     bestLine = Moves(pos, {"b8c6", "f1b5", "a7a6"});
     nodeCount = 100;
     EXPECT_EQ(ConsoleLine(pos, 5, 40, "!"),
-              "  5        40  <time>           100  5. ... Nc6! 6. Bb5 a6 \n");
+              "  5        40  <time>            100  5. ... Nc6! 6. Bb5 a6 \n");
 }
 
 TEST_F(SearchOutput, MateMarksAndChecks) {
-    Position pos = FromFen("6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1");
+    Position pos = PositionFromFen("6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1");
     bestLine = Moves(pos, {"a1a8"});
     nodeCount = 30;
     EXPECT_EQ(ConsoleLine(pos, 2, 32767, ""),
-              "  2     32767  <time>            30  1. Ra8# {+Mate in 1} \n");
+              "  2     32767  <time>             30  1. Ra8# {+Mate in 1} \n");
 
     // Checks that are not the announced mate get only "+".
-    Position rook = FromFen("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
+    Position rook = PositionFromFen("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
     bestLine = Moves(rook, {"h1h8", "e8d7", "h8h7"});
     EXPECT_EQ(ConsoleLine(rook, 4, 600, ""),
-              "  4       600  <time>            30  1. Rh8+ Kd7 2. Rh7+ \n");
+              "  4       600  <time>             30  1. Rh8+ Kd7 2. Rh7+ \n");
 
     // Seen from the side that gets mated.
-    Position mated = FromFen("7k/6pp/8/8/8/8/r5PP/1R5K b - - 0 1");
+    Position mated = PositionFromFen("7k/6pp/8/8/8/8/r5PP/1R5K b - - 0 1");
     bestLine = Moves(mated, {"a2a3", "b1b8"});
     EXPECT_EQ(ConsoleLine(mated, 3, -32766, "?"),
-              "  3    -32766  <time>            30  1. ... Ra3? 2. Rb8# {-Mate in 1} \n");
+              "  3    -32766  <time>             30  1. ... Ra3? 2. Rb8# {-Mate in 1} \n");
 }
 
 TEST_F(SearchOutput, NodeCountBeyond32Bits) {
@@ -149,11 +145,9 @@ TEST_F(SearchOutput, NodeCountBeyond32Bits) {
     SetStartPosition(start);
     bestLine = Moves(start, {"e2e4"});
     nodeCount = 3000000000ULL;
-    EXPECT_EQ(ConsoleLine(start, 20, 7, ""),
-              " 20         7  <time>    3000000000  1. e4 \n");
+    EXPECT_EQ(ConsoleLine(start, 20, 7, ""), " 20         7  <time>     3000000000  1. e4 \n");
     nodeCount = 123456789012ULL;
-    EXPECT_EQ(ConsoleLine(start, 20, 7, ""),
-              " 20         7  <time>  123456789012  1. e4 \n");
+    EXPECT_EQ(ConsoleLine(start, 20, 7, ""), " 20         7  <time>   123456789012  1. e4 \n");
 }
 
 TEST_F(SearchOutput, UciPrintsTheBestLinesFirstThenTheSummary) {
@@ -209,9 +203,9 @@ TEST_F(SearchOutput, UciMateScores) {
         int score;
         const char* text;
     } cases[] = {
-        {32765, " mate 2 "}, {32767, " mate 1 "},  {32719, " mate 25 "}, {32718, " cp 32718 "},
-        {-32766, " mate -1 "}, {-32768, " mate -0 "}, {-32719, " mate -24 "},
-        {-32718, " cp -32718 "},
+        {32765, " mate 2 "},    {32767, " mate 1 "},     {32719, " mate 25 "},
+        {32718, " cp 32718 "},  {-32766, " mate -1 "},   {-32768, " mate -0 "},
+        {-32719, " mate -24 "}, {-32718, " cp -32718 "},
     };
     multiPV = 1;
     nodeCount = 10;

@@ -1,9 +1,10 @@
+#include "search/strength.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 #include "search/searchstate.h"
-#include "search/strength.h"
 
 namespace {
 
@@ -52,9 +53,9 @@ TEST(StrengthFromElo, FollowsTheRatingTable) {
         int elo;
         int32_t nps;
     } cases[] = {
-        {1200, 1124},   {1500, 6324},       {1800, 35565},     {2100, 200000},
-        {2400, 1124682}, {2500, 2000000},   {1700, 20000},     {0, 1},
-        {-2000, 0},     {6000, INT32_MAX}, {INT32_MAX, INT32_MAX}, {INT32_MIN, 0},
+        {1200, 1124},    {1500, 6324},      {1800, 35565},          {2100, 200000},
+        {2400, 1124682}, {2500, 2000000},   {1700, 20000},          {0, 1},
+        {-2000, 0},      {6000, INT32_MAX}, {INT32_MAX, INT32_MAX}, {INT32_MIN, 0},
     };
     for (const Case& c : cases) {
         SetStrengthFromElo(c.elo);

@@ -1,9 +1,10 @@
+#include "frontend/timecontrol.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-#include "frontend/timecontrol.h"
 #include "search/driver.h"
 #include "search/searchstate.h"
 
@@ -54,8 +55,7 @@ TEST_F(TimeControl, NearlyEmptyClockStillHasATimeLimit) {
     // Below 20 ms the twentieth is 0, which would mean a search without any time limit.
     for (int32_t remaining : {19, 1, 0, -500}) {
         TimeBudget(remaining);
-        ExpectLimits(remaining, 0, 0, MinimumBudgetMs, MinimumBudgetMs,
-                     std::to_string(remaining));
+        ExpectLimits(remaining, 0, 0, MinimumBudgetMs, MinimumBudgetMs, std::to_string(remaining));
     }
     TimeBudget(30);  // 1 ms hard, and the soft half would be 0
     ExpectLimits(30, 0, 0, 1, MinimumBudgetMs, "30");
@@ -141,7 +141,7 @@ TEST(TimeExtension, OnlyWhenTheClockHoldsMoreThanTenHardLimits) {
     limits = {2500, 0, 0, 2500, 2500};  // a fixed move time
     EXPECT_FALSE(ExtendTimeAfterFailure(limits));
 
-    limits = {INT32_MAX, 0, 0, INT32_MAX / 10 - 1, INT32_MAX - 5};
+    limits = {INT32_MAX, 0, 0, INT32_MAX - 5, INT32_MAX / 10 - 1};
     EXPECT_TRUE(ExtendTimeAfterFailure(limits));
     EXPECT_EQ(limits.softMs, INT32_MAX);
 }

@@ -1,19 +1,20 @@
+#include "search/rootsearch.h"
+
 #include <gtest/gtest.h>
 
 #include "board/move.h"
 #include "board/position.h"
-#include "engine_setup.h"
 #include "frontend/commandloop.h"
-#include "search/rootsearch.h"
 #include "search/searchstate.h"
 #include "search/strength.h"
+#include "search_fixture.h"
 
 namespace {
 
 class RootSearchTest : public ::testing::Test {
    protected:
     void SetUp() override {
-        PrepareEngineTables();
+        QuietResizeHash(4);
         savedMultiPv = multiPV;
         savedLimits = searchLimits;
         savedMode = protocolMode;
@@ -55,7 +56,7 @@ TEST_F(RootSearchTest, RootWithoutLegalMoves) {
         int score;
     } cases[] = {
         {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", -32768},  // checkmated
-        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 0},           // stalemate
+        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 0},          // stalemate
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStdout();

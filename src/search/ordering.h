@@ -1,0 +1,45 @@
+// Move ordering: hash move, captures by exchange value, killers, then history.
+#pragma once
+
+#include <cstdint>
+
+#include "board/movegen.h"
+#include "board/position.h"
+#include "board/types.h"
+
+constexpr int32_t HashMoveScore = 0x40000000;
+constexpr int32_t CaptureScore = 0x20000000;
+constexpr int32_t MateKillerScore = 0x18000000;
+constexpr int32_t KillerScore = 0x10000000;
+// History counters are halved when one reaches this, so they stay below the killers.
+constexpr int32_t HistoryLimit = 0x0FFFFFFF;
+
+// Indexed by moving piece code and target square.
+extern int32_t history[14][64];
+extern Move killer[MaxPly];
+// Quiet moves whose cut-off carried a winning mate score.
+extern Move mateKiller[MaxPly];
+
+inline bool IsCaptureOrPromotion(Move m) {
+    return (m >> 16) & 0xFF;
+}
+
+void ScoreMoves(MoveList& list, const Position& pos, Move hashMove, Move killerMove,
+                Move mateKillerMove);
+// Brings the best remaining entry to index i; among equal scores the earlier one stays.
+inline void PickNextMove(MoveList& list, int i) {
+    MoveEntry* entries = list.entries;
+    for (int j = i + 1; j < list.count; j++) {
+        if (entries[j].score > entries[i].score) {
+            MoveEntry swapped = entries[i];
+            entries[i] = entries[j];
+            entries[j] = swapped;
+        }
+    }
+}
+// For a move that raised alpha, with the remaining depth of its node.
+void UpdateHistory(Move m, int depth);
+// For a move that produced a cut-off with score at the node of the given ply; captures and
+// promotions never become killers.
+void UpdateKillers(Move m, int score, int ply);
+void ClearHistory();

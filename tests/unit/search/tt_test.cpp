@@ -1,0 +1,192 @@
+#include "search/tt.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "frontend/output.h"
+#include "search_fixture.h"
+
+namespace {
+
+std::string ResizeOutput(double megabytes) {
+    testing::internal::CaptureStdout();
+    ResizeHash(megabytes);
+    return testing::internal::GetCapturedStdout();
+}
+
+class HashTable : public testing::Test {
+   protected:
+    void SetUp() override {
+        protocolMode = Console;
+        pos = PositionFromFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+    }
+    void TearDown() override {
+        protocolMode = Console;
+        QuietResizeHash(32);
+        hashAge = 0;
+    }
+    Position pos;
+};
+
+TEST_F(HashTable, SizeLineAndEntryCount) {
+    EXPECT_EQ(ResizeOutput(32), "main hash:  1677721 nodes = 31.999989 MB\n");
+    EXPECT_EQ(hashSize, 1677721u);
+    EXPECT_EQ(ResizeOutput(1), "main hash:    52428 nodes = 0.999985 MB\n");
+    // Fractions are truncated; nothing below one entry is ever used.
+    EXPECT_EQ(ResizeOutput(0.5), "main hash:    26214 nodes = 0.499992 MB\n");
+    EXPECT_EQ(ResizeOutput(0), "main hash:        1 nodes = 0.000019 MB\n");
+    const double odd[] = {-5, 0.00001, -1e300, std::numeric_limits<double>::quiet_NaN(),
+                          -std::numeric_limits<double>::infinity()};
+    for (double megabytes : odd) {
+        ResizeOutput(megabytes);
+        EXPECT_EQ(hashSize, 1u) << megabytes;
+        ASSERT_NE(hashEntries, nullptr);
+    }
+    protocolMode = Uci;
+    EXPECT_EQ(ResizeOutput(2), "");
+    EXPECT_EQ(hashSize, 104857u);
+}
+
+TEST_F(HashTable, HugeSizesFallBackToAWorkingTable) {
+    const double huge[] = {1e7, 1e12, 1e300, std::numeric_limits<double>::infinity()};
+    for (double megabytes : huge) {
+        std::string text = ResizeOutput(megabytes);
+        EXPECT_NE(text.find("not enough memory"), std::string::npos) << megabytes;
+        ASSERT_GE(hashSize, 1u);
+        ASSERT_NE(hashEntries, nullptr);
+        StoreHash(pos, 1234, 3, 17, Exact, 0);
+        const HashEntry* entry = FindHashEntry(pos);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->move, 1234u);
+        QuietResizeHash(1);
+    }
+}
+
+TEST_F(HashTable, ReplacementByGenerationAndDepth) {
+    QuietResizeHash(1);
+    hashAge = 7;
+    StoreHash(pos, 11, 5, 40, Exact, 0);
+    StoreHash(pos, 22, 3, 50, LowerBound, 0);  // shallower, same generation: kept out
+    const HashEntry* entry = FindHashEntry(pos);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->move, 11u);
+    EXPECT_EQ(entry->depth, 5);
+    EXPECT_EQ(entry->score, 40);
+    EXPECT_EQ(entry->bound, Exact);
+    StoreHash(pos, 33, 5, 60, UpperBound, 0);  // equal depth replaces
+    EXPECT_EQ(entry->move, 33u);
+    hashAge++;
+    StoreHash(pos, 22, 3, 50, LowerBound, 0);  // a new generation replaces whatever depth
+    EXPECT_EQ(entry->move, 22u);
+    EXPECT_EQ(entry->depth, 3);
+    EXPECT_EQ(entry->age, 8);
+    EXPECT_EQ(entry->bound, LowerBound);
+    EXPECT_EQ(entry->keyCheck, uint32_t(PositionKey(pos)));
+    // Depths are kept as signed 8-bit values.
+    StoreHash(pos, 44, -2, 0, UpperBound, 0);
+    EXPECT_EQ(entry->move, 22u);
+    hashAge++;
+    StoreHash(pos, 44, -2, 0, UpperBound, 0);
+    EXPECT_EQ(entry->depth, -2);
+}
+
+TEST_F(HashTable, MateScoresAreStoredRelativeToThePosition) {
+    QuietResizeHash(1);
+    // Found at ply 4: mate in 3 plies; stored as seen from the position itself.
+    StoreHash(pos, 0, 6, 32761, Exact, 4);
+    EXPECT_EQ(FindHashEntry(pos)->score, 32765);
+    int score = 0;
+    Move hashMove = 99;
+    ASSERT_TRUE(ProbeHash(pos, -50000, 50000, 6, 2, score, hashMove));
+    EXPECT_EQ(score, 32763);
+    EXPECT_EQ(hashMove, 0u);
+    hashAge++;
+    StoreHash(pos, 0, 6, 7 - 32768, Exact, 7);
+    EXPECT_EQ(FindHashEntry(pos)->score, -32768);
+    ASSERT_TRUE(ProbeHash(pos, -50000, 50000, 6, 3, score, hashMove));
+    EXPECT_EQ(score, 3 - 32768);
+    // Scores outside the mate ranges are stored as they are.
+    const int plain[] = {32718, -32718, 0, 500};
+    for (int value : plain) {
+        hashAge++;
+        StoreHash(pos, 0, 6, value, Exact, 9);
+        EXPECT_EQ(FindHashEntry(pos)->score, value);
+        ASSERT_TRUE(ProbeHash(pos, -50000, 50000, 6, 3, score, hashMove));
+        EXPECT_EQ(score, value);
+    }
+}
+
+TEST_F(HashTable, ProbeRules) {
+    QuietResizeHash(1);
+    struct Case {
+        int bound, stored, alpha, beta, depth;
+        bool cut;
+        int score;
+    };
+    const Case cases[] = {
+        {Exact, 30, -10, 10, 4, true, 30},         // exact returns the stored score
+        {Exact, 30, -10, 10, 6, false, 0},         // too shallow: no cut-off
+        {UpperBound, -20, -10, 10, 4, true, -10},  // at most -20 <= alpha: alpha
+        {UpperBound, -10, -10, 10, 4, true, -10},  // equal counts
+        {UpperBound, -9, -10, 10, 4, false, 0},
+        {LowerBound, 20, -10, 10, 4, true, 10},  // at least 20 >= beta: beta
+        {LowerBound, 10, -10, 10, 4, true, 10},
+        {LowerBound, 9, -10, 10, 4, false, 0},
+        {0, 5, -10, 10, 4, false, 0},  // a bound never written
+    };
+    for (const Case& c : cases) {
+        hashAge++;
+        StoreHash(pos, 777, 5, c.stored, c.bound, 0);
+        int score = 12345;
+        Move hashMove = 0;
+        EXPECT_EQ(ProbeHash(pos, c.alpha, c.beta, c.depth, 0, score, hashMove), c.cut)
+            << c.bound << " " << c.stored;
+        if (c.cut) {
+            EXPECT_EQ(score, c.score);
+        }
+        EXPECT_EQ(hashMove, 777u);  // the move is taken whatever the depth
+    }
+    // Another position has no entry, wherever its slot.
+    Position other = PositionFromFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+    EXPECT_EQ(FindHashEntry(other), nullptr);
+    int score = 0;
+    Move hashMove = 5;
+    EXPECT_FALSE(ProbeHash(other, -10, 10, 0, 0, score, hashMove));
+    EXPECT_EQ(hashMove, 0u);
+}
+
+TEST_F(HashTable, OnlyTheLowKeyBitsIdentifyAPosition) {
+    QuietResizeHash(0);
+    ASSERT_EQ(hashSize, 1u);
+    StoreHash(pos, 4321, 2, 8, Exact, 0);
+    Position twin = pos;
+    twin.hash ^= uint64_t(1) << 40;  // differs only above bit 31
+    const HashEntry* entry = FindHashEntry(twin);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->move, 4321u);
+    twin.hash ^= uint64_t(1) << 40 | 1u;  // now a low bit differs
+    EXPECT_EQ(FindHashEntry(twin), nullptr);
+    // Castling rights and the en-passant square are part of the key.
+    Position noCastling = pos;
+    noCastling.castling = 0;
+    EXPECT_EQ(FindHashEntry(noCastling), nullptr);
+}
+
+TEST_F(HashTable, ClearEmptiesKeysAndOrderingTables) {
+    QuietResizeHash(1);
+    StoreHash(pos, 4321, 2, 8, Exact, 0);
+    history[WhiteKnight][3] = 9;
+    killer[1] = 5;
+    mateKiller[2] = 6;
+    uint64_t slot = PositionKey(pos) % hashSize;
+    ClearHash();
+    EXPECT_EQ(FindHashEntry(pos), nullptr);
+    EXPECT_EQ(hashEntries[slot].keyCheck, 0u);
+    EXPECT_EQ(hashEntries[slot].move, 4321u);  // only the key check is cleared
+    EXPECT_EQ(history[WhiteKnight][3], 0);
+    EXPECT_EQ(killer[1], 0u);
+    EXPECT_EQ(mateKiller[2], 0u);
+}
+
+}  // namespace
