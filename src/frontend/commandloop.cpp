@@ -9,6 +9,7 @@
 #include "book/book.h"
 #include "book/bookimport.h"
 #include "diagnostics/epdtest.h"
+#include "diagnostics/evalcheck.h"
 #include "diagnostics/perft.h"
 #include "frontend/input.h"
 #include "frontend/output.h"
@@ -40,13 +41,16 @@ const Command Commands[] = {
     {"board", 1, [](const char*) { PrintBoard(gamePosition); }},
     {"book", 4, BookCommand},
     {"epdtest", 3, EpdTestCommand},
+    {"eval", 1, [](const char*) { EvalCommand(); }},
     {"fen", 3, [](const char*) { PrintFen(gamePosition); }},
     {"force", 5, ForceCommand},
     {"go", 2, GoCommand},
     {"isready", 7, IsReadyCommand},
     {"limit", 2, LimitCommand},
     {"list", 2, [](const char*) { ListCommand(); }},
+    {"load", 2, LoadPositionCommand},
     {"mirror", 2, [](const char*) { MirrorPosition(gamePosition); }},
+    {"mt", 2, MirrorTestCommand},
     {"new", 3, NewCommand},
     {"perft", 3, PerftCommand},
     {"ping", 4, PingCommand},
