@@ -51,7 +51,8 @@ bool ReportFinishedGame(Position& pos) {
         }
         return true;
     }
-    if (DrawByMaterial(pos)) {
+    // A UCI interface claims draws itself and waits for a move in any position that has one.
+    if (protocolMode != Uci && DrawByMaterial(pos)) {
         Output("1/2-1/2 {Draw: material}\n");
         return true;
     }
@@ -102,7 +103,14 @@ bool ExtendTimeAfterFailure(SearchLimits& limits) {
 
 void Think(Position& gamePosition) {
     bestLine.clear();
-    if (ReportFinishedGame(gamePosition)) return;
+    if (ReportFinishedGame(gamePosition)) {
+        // UCI requires an answer to every "go"; 0000 is its null move.
+        if (protocolMode == Uci) {
+            AwaitStopCommand();
+            Output("\nbestmove 0000\n");
+        }
+        return;
+    }
     // Kept in case no iteration leaves a line: the engine must always answer with a move.
     Move fallback = FirstLegalMove(gamePosition);
 
