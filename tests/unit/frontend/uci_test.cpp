@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -311,14 +311,22 @@ std::string UciReportOfOneIteration(const char* fen, int depth) {
     return testing::internal::GetCapturedStdout();
 }
 
+// The "info multipv" lines of a report.
 std::vector<std::string> InfoLines(const std::string& report) {
     std::vector<std::string> lines;
-    std::regex pattern("info multipv [0-9]+ [^\n]*\n");
-    for (auto it = std::sregex_iterator(report.begin(), report.end(), pattern);
-         it != std::sregex_iterator(); ++it) {
-        lines.push_back(it->str());
+    std::istringstream stream(report);
+    for (std::string line; std::getline(stream, line);) {
+        if (line.rfind("info multipv ", 0) == 0) lines.push_back(line + "\n");
     }
     return lines;
+}
+
+// The centipawn score of an info line; false when it reports none.
+bool CentipawnScore(const std::string& line, int& score) {
+    size_t at = line.find(" score cp ");
+    if (at == std::string::npos) return false;
+    score = std::stoi(line.substr(at + 10));
+    return true;
 }
 
 }  // namespace
@@ -340,13 +348,12 @@ TEST_F(UciCommands, MultiPvThreePrintsThreeLinesBestFirst) {
     std::vector<std::string> lines = InfoLines(UciReportOfOneIteration(fen, 3));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_NE(lines[0].find(" pv b1b3 "), std::string::npos) << lines[0];
-    std::regex pattern(" score cp (-?[0-9]+) ");
     int previous = 50000;
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(lines[k].rfind("info multipv " + std::to_string(k + 1) + " depth 3 ", 0), 0u);
-        std::smatch score;
-        ASSERT_TRUE(std::regex_search(lines[k], score, pattern)) << lines[k];
-        EXPECT_LE(std::stoi(score[1]), previous) << lines[k];
-        previous = std::stoi(score[1]);
+        int score;
+        ASSERT_TRUE(CentipawnScore(lines[k], score)) << lines[k];
+        EXPECT_LE(score, previous) << lines[k];
+        previous = score;
     }
 }
