@@ -47,6 +47,8 @@ void SetPositionFromFen(const char* line) {
 }  // namespace
 
 void UciCommand(const char*) {
+    // The console prompt printed before this line would otherwise run into "id name".
+    if (protocolMode == Console) Output("\n");
     protocolMode = Uci;
     Output("id name %s\n", EngineName);
     Output("id author Tovin Arrasek\n");
