@@ -1,10 +1,173 @@
 #include "book/book.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "board/makemove.h"
+#include "board/movegen.h"
+#include "board/san.h"
+#include "board/zobrist.h"
+#include "frontend/commandloop.h"
 #include "frontend/output.h"
 
 Book book;
 
+namespace {
+
+// book.bin records: 8-byte key, then 4-byte count, both little-endian.
+constexpr int RecordSize = 12;
+// book.txt lines hold at most 255 characters including the newline.
+constexpr int BookLineSize = 256;
+
+struct BookCandidate {
+    Move move;
+    int32_t count;
+};
+
+uint64_t ReadLittleEndian(const unsigned char* bytes, int size) {
+    uint64_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[i];
+    return value;
+}
+
+void WriteLittleEndian(unsigned char* bytes, uint64_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes[i] = (unsigned char)(value >> (8 * i));
+}
+
+}  // namespace
+
+void AddBookCount(uint64_t key, int64_t amount) {
+    int32_t& count = book.entries[key];
+    count = int32_t(std::clamp<int64_t>(count + amount, INT32_MIN, INT32_MAX));
+}
+
+bool ReadTextPiece(FILE* file, char* buffer, int capacity) {
+    int length = 0;
+    while (length < capacity - 1) {
+        int c = getc(file);
+        if (c == EOF) break;
+        buffer[length++] = c == '\0' ? ' ' : char(c);
+        if (c == '\n') break;
+    }
+    buffer[length] = '\0';
+    return length > 0;
+}
+
+void ClearBook() {
+    book.entries.clear();
+    SetStartPosition(book.scratch);
+    AddBookCount(PositionKey(book.scratch), 1);
+}
+
+bool LoadBookFile(const char* path) {
+    FILE* file = fopen(path, "rb");
+    if (!file) {
+        Output("can't open %s\n", path);
+        return false;
+    }
+    // A short record at the end of the file is ignored.
+    unsigned char record[RecordSize];
+    while (fread(record, 1, RecordSize, file) == RecordSize) {
+        uint64_t key = ReadLittleEndian(record, 8);
+        int32_t count = int32_t(uint32_t(ReadLittleEndian(record + 8, 4)));
+        AddBookCount(key, count);
+    }
+    fclose(file);
+    Output("%s: %d nodes\n", path, int(book.entries.size()));
+    return true;
+}
+
+bool SaveBookFile(const char* path) {
+    FILE* file = fopen(path, "wb");
+    if (!file) return false;
+    if (!book.entries.empty()) Output("writing %s...\n", path);
+    unsigned char record[RecordSize];
+    for (const auto& [key, count] : book.entries) {
+        WriteLittleEndian(record, key, 8);
+        WriteLittleEndian(record + 8, uint32_t(count), 4);
+        fwrite(record, 1, RecordSize, file);
+    }
+    bool written = !ferror(file);
+    return fclose(file) == 0 && written;
+}
+
+void AddBookLine(const char* line) {
+    // A move text never holds a space, so ParseMove can read each word in place.
+    for (const char* word = line; *word;) {
+        if (*word == ' ') {
+            ++word;
+            continue;
+        }
+        Move m = ParseMove(word, book.scratch);
+        if (m && MakeMove(book.scratch, m)) AddBookCount(PositionKey(book.scratch), 1);
+        while (*word && *word != ' ') ++word;
+    }
+}
+
 void LoadBook() {
-    Output("can't open %s\n", "book.bin");
-    Output("book.txt not found\n");
+    ClearBook();
+    if (LoadBookFile("book.bin")) return;
+    FILE* file = fopen("book.txt", "r");
+    if (!file) {
+        Output("book.txt not found\n");
+        return;
+    }
+    Output("reading book.txt...\n");
+    char line[BookLineSize];
+    while (ReadTextPiece(file, line, BookLineSize)) {
+        SetStartPosition(book.scratch);
+        AddBookLine(line);
+    }
+    fclose(file);
+    Output("book.txt: %d nodes\n", int(book.entries.size()));
+}
+
+Move ProbeBook(const Position& pos, std::string& text) {
+    text.clear();
+    if (book.entries.find(PositionKey(pos)) == book.entries.end()) return 0;
+    Position& scratch = book.scratch;
+    scratch = pos;
+    MoveList list;
+    ClearMoveList(list);
+    GenerateAllMoves(list, scratch);
+    std::vector<BookCandidate> candidates;
+    int64_t total = 0;
+    for (int i = 0; i < list.count; ++i) {
+        Move m = MoveAt(list, i);
+        if (!MakeMove(scratch, m)) continue;
+        auto entry = book.entries.find(PositionKey(scratch));
+        if (entry != book.entries.end() && entry->second > 0) {
+            candidates.push_back({m, entry->second});
+            total += entry->second;
+        }
+        UnmakeMove(scratch);
+    }
+    if (candidates.empty()) return 0;
+    // Stable, so equal counts keep generation order and every build lists them alike.
+    std::stable_sort(
+        candidates.begin(), candidates.end(),
+        [](const BookCandidate& a, const BookCandidate& b) { return a.count > b.count; });
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        char san[SanBufferSize];
+        char share[16];
+        snprintf(share, sizeof share, " %d%c", int(int64_t(candidates[i].count) * 100 / total),
+                 '%');
+        text += MoveToSan(candidates[i].move, scratch, san);
+        text += share;
+        if (i + 1 < candidates.size()) text += ", ";
+    }
+    uint64_t r = NextRandom64() % uint64_t(total);
+    uint64_t sum = 0;
+    for (const BookCandidate& candidate : candidates) {
+        sum += uint64_t(candidate.count);
+        if (sum > r) return candidate.move;
+    }
+    return candidates.back().move;
+}
+
+void ShowBookMoves() {
+    std::string text;
+    ProbeBook(gamePosition, text);
+    Output(" %s\n\n", text.c_str());
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -20,6 +21,15 @@ bool LoadBookFile(const char* path);
 bool SaveBookFile(const char* path);
 void LoadBook();
 void AddBookLine(const char* line);
-// A book move for the position or 0; text receives the candidates with their shares.
+// A book move for the position or 0; text receives the candidates with their shares. The
+// text grows with the candidates, so no list is ever cut short.
 Move ProbeBook(const Position& pos, std::string& text);
 void ShowBookMoves();
+
+// Adds amount to the count of key (a new key starts at 0); the sum saturates at the int32
+// range, so huge merged files cannot overflow a count.
+void AddBookCount(uint64_t key, int64_t amount);
+// Reads one line including its newline, or the first capacity - 1 characters of a longer
+// line, into buffer. NUL bytes are read as spaces so they cannot hide the rest of a line.
+// False at the end of the file.
+bool ReadTextPiece(FILE* file, char* buffer, int capacity);

@@ -6,6 +6,8 @@
 #include "board/makemove.h"
 #include "board/position.h"
 #include "board/san.h"
+#include "book/book.h"
+#include "book/bookimport.h"
 #include "diagnostics/perft.h"
 #include "frontend/input.h"
 #include "frontend/output.h"
@@ -32,7 +34,9 @@ struct Command {
 // which command.
 const Command Commands[] = {
     {"analyze", 2, AnalyzeCommand},
+    {"bk", 2, [](const char*) { ShowBookMoves(); }},
     {"board", 1, [](const char*) { PrintBoard(gamePosition); }},
+    {"book", 4, BookCommand},
     {"fen", 3, [](const char*) { PrintFen(gamePosition); }},
     {"force", 5, ForceCommand},
     {"go", 2, GoCommand},

@@ -1,0 +1,163 @@
+#include "book/bookimport.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "board/makemove.h"
+#include "board/san.h"
+#include "book/book.h"
+#include "frontend/output.h"
+
+namespace {
+
+// Game files are read in pieces of at most 4095 characters.
+constexpr int GamePieceSize = 4096;
+
+std::vector<std::string> SplitWords(const char* text) {
+    std::vector<std::string> words;
+    for (const char* p = text; *p;) {
+        if (*p == ' ') {
+            ++p;
+            continue;
+        }
+        const char* end = strchr(p, ' ');
+        if (!end) end = p + strlen(p);
+        words.emplace_back(p, end);
+        p = end;
+    }
+    return words;
+}
+
+// Where the reader stands in the movetext: inside a {comment} and how deep in (variations).
+// Neither holds moves of the game, and a "1." inside a variation must not start a game.
+struct MovetextState {
+    bool inComment = false;
+    int variationDepth = 0;
+};
+
+// Blanks comments and variations out of the piece, carrying the state across pieces. A ';'
+// comment runs to the end of its line.
+void BlankCommentsAndVariations(char* piece, MovetextState& state) {
+    for (char* c = piece; *c; ++c) {
+        char original = *c;
+        if (state.inComment) {
+            state.inComment = original != '}';
+        } else if (original == '{') {
+            state.inComment = true;
+        } else if (original == ';' && state.variationDepth == 0) {
+            for (; *c && *c != '\n'; ++c) *c = ' ';
+            if (!*c) break;
+            continue;
+        } else if (original == '(') {
+            ++state.variationDepth;
+        } else if (original == ')' && state.variationDepth > 0) {
+            --state.variationDepth;
+        } else if (state.variationDepth == 0) {
+            continue;
+        }
+        if (original != '\n') *c = ' ';
+    }
+}
+
+// "1." or "1" opens a game; "1..." is Black's first move number after a comment and
+// continues the game.
+bool StartsGame(const char* word, size_t length) {
+    if (length == 1) return word[0] == '1';
+    return word[0] == '1' && word[1] == '.' && !(length >= 3 && word[2] == '.');
+}
+
+// The move text of a word: what follows its move number, so 1.e4 and 12...Nf6 give e4 and
+// Nf6, and a lone move number gives nothing.
+const char* MoveTextOf(const char* word, size_t length) {
+    const char* dot = static_cast<const char*>(memchr(word, '.', length));
+    if (!dot) return word;
+    while (dot < word + length && *dot == '.') ++dot;
+    return dot;
+}
+
+}  // namespace
+
+void ImportGames(const char* arguments) {
+    std::vector<std::string> words = SplitWords(arguments);
+    if (words.empty()) return;
+    const char* path = words[0].c_str();
+    FILE* file = fopen(path, "r");
+    if (!file) {
+        printf("can't open %s\n", path);
+        return;
+    }
+    int maxPly = words.size() > 1 ? ReadInt(words[1].c_str()) : 20;
+    Output("maxPly = %d\n", maxPly);
+    bool counted[2] = {true, true};
+    if (words.size() > 2 && words[2][0] == 'w') {
+        counted[Black] = false;
+        Output("white's moves only\n");
+    } else if (words.size() > 2 && words[2][0] == 'b') {
+        counted[White] = false;
+        Output("black's moves only\n");
+    }
+    static Position start;
+    SetStartPosition(start);
+    Position& scratch = book.scratch;
+    // Moves met before the first game start are read from the starting position.
+    scratch = start;
+    int games = 0;
+    MovetextState state;
+    static char piece[GamePieceSize];
+    while (ReadTextPiece(file, piece, GamePieceSize)) {
+        if (piece[0] == '[') {
+            // Tag lines stand between games: an unclosed comment or variation ends here.
+            state = MovetextState();
+            continue;
+        }
+        if (strlen(piece) < 2) continue;
+        BlankCommentsAndVariations(piece, state);
+        for (const char* word = piece; *word;) {
+            if (*word == ' ') {
+                ++word;
+                continue;
+            }
+            size_t length = strcspn(word, " ");
+            if (StartsGame(word, length)) {
+                scratch = start;
+                ++games;
+                printf("Games: %d, nodes: %d\r", games, int(book.entries.size()));
+            }
+            const char* moveText = MoveTextOf(word, length);
+            if (scratch.ply < maxPly) {
+                Move m = ParseMove(moveText, scratch);
+                // MakeMove also refuses moves once the history is full, so an overlong game
+                // simply stops adding positions.
+                if (m && MakeMove(scratch, m)) {
+                    uint64_t key = PositionKey(scratch);
+                    if (counted[scratch.sideToMove ^ 1]) {
+                        AddBookCount(key, 1);
+                    } else {
+                        book.entries.try_emplace(key, 0);
+                    }
+                }
+            }
+            word += length;
+        }
+    }
+    book.entries.try_emplace(PositionKey(start), 1);
+    printf("Games: %d, nodes: %d\n", games, int(book.entries.size()));
+    fclose(file);
+}
+
+void BookCommand(const char* line) {
+    size_t length = strlen(line);
+    // The argument starts one character after the keyword; a line ending sooner has none.
+    auto argument = [&](size_t offset) { return line + (length >= offset ? offset : length); };
+    if (strcmp(line, "book clean") == 0) {
+        ClearBook();
+    } else if (strncmp(line, "book import", 11) == 0) {
+        ImportGames(argument(12));
+    } else if (strncmp(line, "book load", 9) == 0) {
+        LoadBookFile(argument(10));
+    } else if (strncmp(line, "book save", 9) == 0) {
+        SaveBookFile(argument(10));
+    }
+}
