@@ -8,6 +8,7 @@
 #include "board/san.h"
 #include "book/book.h"
 #include "book/bookimport.h"
+#include "diagnostics/evalcheck.h"
 #include "diagnostics/perft.h"
 #include "frontend/input.h"
 #include "frontend/output.h"
@@ -37,12 +38,15 @@ const Command Commands[] = {
     {"bk", 2, [](const char*) { ShowBookMoves(); }},
     {"board", 1, [](const char*) { PrintBoard(gamePosition); }},
     {"book", 4, BookCommand},
+    {"eval", 1, [](const char*) { EvalCommand(); }},
     {"fen", 3, [](const char*) { PrintFen(gamePosition); }},
     {"force", 5, ForceCommand},
     {"go", 2, GoCommand},
     {"limit", 2, LimitCommand},
     {"list", 2, [](const char*) { ListCommand(); }},
+    {"load", 2, LoadPositionCommand},
     {"mirror", 2, [](const char*) { MirrorPosition(gamePosition); }},
+    {"mt", 2, MirrorTestCommand},
     {"new", 3, NewCommand},
     {"perft", 3, PerftCommand},
     {"ping", 4, PingCommand},

@@ -1,0 +1,80 @@
+#include "eval/pawns.h"
+
+#include "board/bitboard.h"
+#include "eval/evaluate.h"
+
+PawnEntry PawnTable[PawnTableSize];
+
+namespace {
+
+constexpr int DoubledPenalty = 15;
+constexpr int IsolatedPenalty = 15;
+constexpr int BackwardPenalty = 5;
+
+void ResetEntry(PawnEntry& entry, uint32_t key) {
+    entry.key = key;
+    for (PawnFile& file : entry.files) file = {0, 7};
+    entry.score = 0;
+    entry.whitePassed = 0;
+    entry.blackPassed = 0;
+}
+
+void BuildEntry(PawnEntry& entry, const Position& pos) {
+    ResetEntry(entry, pos.pawnHash);
+    PawnFile* files = entry.files;
+    for (Bitboard bb = pos.pieceBits[WhitePawn]; bb;) {
+        Square s = PopLowestSquare(bb);
+        int32_t& rear = files[FileOf(s) + 1].whiteRear;
+        if (RowOf(s) > rear) rear = RowOf(s);
+    }
+    for (Bitboard bb = pos.pieceBits[BlackPawn]; bb;) {
+        Square s = PopLowestSquare(bb);
+        int32_t& rear = files[FileOf(s) + 1].blackRear;
+        if (RowOf(s) < rear) rear = RowOf(s);
+    }
+
+    int score = 0;
+    for (Bitboard bb = pos.pieceBits[WhitePawn]; bb;) {
+        Square s = PopLowestSquare(bb);
+        int r = RowOf(s);
+        const PawnFile& left = files[FileOf(s)];
+        const PawnFile& own = files[FileOf(s) + 1];
+        const PawnFile& right = files[FileOf(s) + 2];
+        score += PawnPst[s];
+        if (own.blackRear == 7 && r <= left.blackRear && r <= right.blackRear)
+            entry.whitePassed |= SquareBit(s);
+        if (r != own.whiteRear) score -= DoubledPenalty;
+        if (left.whiteRear == 0 && right.whiteRear == 0)
+            score -= IsolatedPenalty;
+        else if (left.whiteRear < r && right.whiteRear < r)
+            score -= BackwardPenalty;
+    }
+    for (Bitboard bb = pos.pieceBits[BlackPawn]; bb;) {
+        Square s = PopLowestSquare(bb);
+        int r = RowOf(s);
+        const PawnFile& left = files[FileOf(s)];
+        const PawnFile& own = files[FileOf(s) + 1];
+        const PawnFile& right = files[FileOf(s) + 2];
+        score -= PawnPst[MirrorSquare(s)];
+        if (own.whiteRear == 0 && r >= left.whiteRear && r >= right.whiteRear)
+            entry.blackPassed |= SquareBit(s);
+        if (r != own.blackRear) score += DoubledPenalty;
+        if (left.blackRear == 7 && right.blackRear == 7)
+            score += IsolatedPenalty;
+        else if (left.blackRear > r && right.blackRear > r)
+            score += BackwardPenalty;
+    }
+    entry.score = score;
+}
+
+}  // namespace
+
+void ClearPawnTable() {
+    for (PawnEntry& entry : PawnTable) ResetEntry(entry, 0);
+}
+
+const PawnEntry& ProbePawnTable(const Position& pos) {
+    PawnEntry& entry = PawnTable[pos.pawnHash & (PawnTableSize - 1)];
+    if (entry.key != pos.pawnHash) BuildEntry(entry, pos);
+    return entry;
+}

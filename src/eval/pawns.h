@@ -1,0 +1,31 @@
+// The pawn-structure cache: per pawn key, the rearmost pawn of each file, the structure
+// score and the passed pawns.
+#pragma once
+
+#include <cstdint>
+
+#include "board/position.h"
+
+constexpr int PawnTableSize = 8192;
+
+// Index 0 and 9 are the files beside the board; board file f is index f + 1.
+struct PawnFile {
+    int32_t whiteRear;  // largest row of a white pawn, 0 when there is none
+    int32_t blackRear;  // smallest row of a black pawn, 7 when there is none
+};
+
+struct PawnEntry {
+    uint32_t key;
+    PawnFile files[10];
+    int32_t score;  // from White's side
+    Bitboard whitePassed;
+    Bitboard blackPassed;
+};
+
+extern PawnEntry PawnTable[PawnTableSize];
+
+// Puts every entry back to the record of a position without pawns.
+void ClearPawnTable();
+// The entry for the position's pawn structure, rebuilt (always replacing) unless the full key
+// matches.
+const PawnEntry& ProbePawnTable(const Position& pos);

@@ -1,0 +1,27 @@
+// Helpers of the evaluation tests (the tables are built by the test environment).
+#pragma once
+
+#include "board/position.h"
+#include "eval/evaluate.h"
+#include "eval/pawns.h"
+
+inline Position FromFen(const char* fen) {
+    Position pos;
+    SetFromFen(pos, fen);
+    return pos;
+}
+
+constexpr int Infinity = 50000;
+
+inline int FullEval(const Position& pos) {
+    return Evaluate(pos, -Infinity, Infinity);
+}
+
+// The full score from White's side.
+inline int WhiteView(const Position& pos) {
+    return pos.sideToMove == White ? FullEval(pos) : -FullEval(pos);
+}
+
+inline int WhiteView(const char* fen) {
+    return WhiteView(FromFen(fen));
+}
