@@ -1,6 +1,7 @@
 #include "board/makemove.h"
 
 #include "board/attacks.h"
+#include "board/bitboard.h"
 
 namespace {
 
@@ -124,6 +125,75 @@ bool MakeMove(Position& pos, Move m) {
         return false;
     }
     return true;
+}
+
+bool IsLegalMove(const Position& pos, Move m) {
+    if (pos.undoCount >= UndoStackSize) return false;
+    Square from = MoveFrom(m), to = MoveTo(m);
+    PieceCode piece = MovePiece(m);
+    int us = piece & 1, them = us ^ 1;
+    Bitboard toBit = SquareBit(to);
+    Bitboard removed = toBit;  // enemy pieces gone after the move
+    Bitboard occupied = (Occupied(pos) & ~SquareBit(from)) | toBit;
+    if (IsEnPassant(m, pos.epSquare)) {
+        Bitboard victim = SquareBit(us == White ? to + 8 : to - 8);
+        removed |= victim;
+        occupied &= ~victim;
+    }
+    Square king = pos.kingSquare[us];
+    if (TypeOf(piece) == King) {
+        if (IsCastling(m)) {
+            // The generator already saw the king's path unattacked; only the moved rook can
+            // change the occupancy the destination is seen through.
+            occupied |= SquareBit(RookFor(m).to);
+            occupied &= ~SquareBit(RookFor(m).from);
+        }
+        if (pos.kingSquare[us] == from) king = to;
+    }
+    const Bitboard* pieces = pos.pieceBits;
+    Bitboard diagonal = (pieces[Bishop | them] | pieces[Queen | them]) & ~removed;
+    Bitboard straight = (pieces[Rook | them] | pieces[Queen | them]) & ~removed;
+    return !((PawnAttacks[king][us] & pieces[Pawn | them] & ~removed) ||
+             (KnightAttacks[king] & pieces[Knight | them] & ~removed) ||
+             (KingAttacks[king] & pieces[King | them] & ~removed) ||
+             (BishopAttacks(king, occupied) & diagonal) ||
+             (RookAttacks(king, occupied) & straight));
+}
+
+namespace {
+
+// Own pieces standing alone between the king and an enemy slider on its line.
+Bitboard PinnedPieces(const Position& pos, int us) {
+    int them = us ^ 1;
+    Square king = pos.kingSquare[us];
+    const Bitboard* pieces = pos.pieceBits;
+    Bitboard occupied = Occupied(pos);
+    Bitboard snipers = (BishopRays[king] & (pieces[Bishop | them] | pieces[Queen | them])) |
+                       (RookRays[king] & (pieces[Rook | them] | pieces[Queen | them]));
+    Bitboard pinned = 0;
+    while (snipers) {
+        Bitboard blockers = Between[PopLowestSquare(snipers)][king] & occupied;
+        if (blockers && !(blockers & (blockers - 1))) pinned |= blockers & pos.colourBits[us];
+    }
+    return pinned;
+}
+
+}  // namespace
+
+int CountLegalMoves(const Position& pos, const MoveList& list) {
+    int us = pos.sideToMove;
+    if (pos.undoCount >= UndoStackSize) return 0;
+    bool inCheck = InCheck(pos);
+    // A missing or doubled king is not where kingSquare says: test every move then.
+    bool trusted = !inCheck && pos.board[pos.kingSquare[us]] == (King | us);
+    Bitboard risky = trusted ? PinnedPieces(pos, us) | SquareBit(pos.kingSquare[us]) : ~Bitboard(0);
+    int legal = 0;
+    for (int i = 0; i < list.count; ++i) {
+        Move m = list.entries[i].move;
+        bool safe = !(risky & SquareBit(MoveFrom(m))) && !IsEnPassant(m, pos.epSquare);
+        legal += safe || IsLegalMove(pos, m);
+    }
+    return legal;
 }
 
 void UnmakeMove(Position& pos) {

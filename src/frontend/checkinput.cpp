@@ -90,7 +90,9 @@ void ApplyRules(const InputRule (&rules)[N], const char* line) {
 }  // namespace
 
 void CheckInput() {
-    if (bestLine.empty() || !InputAvailable()) return;
+    // Once the search has been asked to stop, later lines (a UCI "position" and "go" after
+    // "stop") are left for the command loop.
+    if (bestLine.empty() || stopRequest != NoStop || !InputAvailable()) return;
     char line[LineBufferSize];
     // The end of input during a search ends the engine as "quit" would.
     if (!ReadInputLine(line)) exit(0);

@@ -4,6 +4,7 @@
 
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
+#include "frontend/uci.h"
 #include "search/driver.h"
 #include "search/searchstate.h"
 
@@ -58,7 +59,8 @@ void SnCommand(const char* line) {
     SetLimits(0, 0, uint64_t(ReadLong(nodes)), 0, 0);
 }
 
-void GoCommand(const char*) {
+void GoCommand(const char* line) {
+    ReadGoParameters(line);
     forceMode = false;
     Think(gamePosition);
 }

@@ -10,6 +10,7 @@
 #include "book/book.h"
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
+#include "frontend/uci.h"
 #include "search/ordering.h"
 #include "search/rootsearch.h"
 #include "search/search.h"
@@ -50,7 +51,8 @@ bool ReportFinishedGame(Position& pos) {
         }
         return true;
     }
-    if (DrawByMaterial(pos)) {
+    // A UCI interface claims draws itself and waits for a move in any position that has one.
+    if (protocolMode != Uci && DrawByMaterial(pos)) {
         Output("1/2-1/2 {Draw: material}\n");
         return true;
     }
@@ -101,7 +103,14 @@ bool ExtendTimeAfterFailure(SearchLimits& limits) {
 
 void Think(Position& gamePosition) {
     bestLine.clear();
-    if (ReportFinishedGame(gamePosition)) return;
+    if (ReportFinishedGame(gamePosition)) {
+        // UCI requires an answer to every "go"; 0000 is its null move.
+        if (protocolMode == Uci) {
+            AwaitStopCommand();
+            Output("\nbestmove 0000\n");
+        }
+        return;
+    }
     // Kept in case no iteration leaves a line: the engine must always answer with a move.
     Move fallback = FirstLegalMove(gamePosition);
 
@@ -114,6 +123,7 @@ void Think(Position& gamePosition) {
     Move bookMove = ProbeBook(rootPosition, bookText);
     if (bookMove != 0) {
         if (protocolMode != Uci) Output(" 0 0 0 0      (%s)\n", bookText.c_str());
+        AwaitStopCommand();
         stopRequest = StopMove;
         Announce(gamePosition, bookMove);
         return;
@@ -147,9 +157,13 @@ void Think(Position& gamePosition) {
             }
         }
         PrintSearchLine(rootPosition, reportedDepth, score, mark);
-        if (score + iterationDepth >= 32768) stopRequest = StopMove;
+        if (score + iterationDepth >= 32768) {
+            if (SearchAwaitsStop()) break;  // the move waits for "stop" below
+            stopRequest = StopMove;
+        }
     }
     if (stopRequest == StopAbort) return;
+    if (stopRequest == NoStop) AwaitStopCommand();
     Announce(gamePosition, bestLine.empty() ? fallback : bestLine.front());
 }
 

@@ -101,6 +101,7 @@ uint64_t CountLeaves(Position& pos, int depth) {
     if (depth == 0) return 1;
     MoveList& list = PlyMoveLists[depth];
     GenerateAllMoves(list, pos);
+    if (depth == 1) return uint64_t(CountLegalMoves(pos, list));
     uint64_t sum = 0;
     for (int i = 0; i < list.count; ++i) {
         if (!MakeMove(pos, MoveAt(list, i))) continue;
@@ -519,5 +520,50 @@ TEST(MalformedFen, GeneratorsAndMakeMoveStaySound) {
         }
         EXPECT_GE(CountLeaves(pos, 2), 0u);
         ExpectSamePosition(pos, start);
+    }
+}
+
+namespace {
+
+// Walks the tree to the given depth, comparing IsLegalMove with MakeMove on every move.
+int CountLegalityDisagreements(Position& pos, int depth) {
+    MoveList& list = PlyMoveLists[depth];
+    if (InCheck(pos)) {
+        GenerateEvasions(list, pos);
+    } else {
+        GenerateAllMoves(list, pos);
+    }
+    int disagreements = 0;
+    int legal = 0;
+    for (int i = 0; i < list.count; ++i) {
+        Move m = MoveAt(list, i);
+        bool predicted = IsLegalMove(pos, m);
+        bool made = MakeMove(pos, m);
+        disagreements += predicted != made;
+        legal += made;
+        if (made) {
+            if (depth > 1) disagreements += CountLegalityDisagreements(pos, depth - 1);
+            UnmakeMove(pos);
+        }
+    }
+    return disagreements + (CountLegalMoves(pos, list) != legal);
+}
+
+}  // namespace
+
+TEST(MakeMove, IsLegalMoveAgreesWithMakeMove) {
+    const char* fens[] = {
+        StartFen,
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
+        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -",
+        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -",
+        "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+        "8/8/8/KPp4r/8/8/8/7k w - c6",  // en passant exposing the king along the rank
+        "KK6/8/8/8/8/8/8/kk6 w - -",
+        "8/8/8/8/8/8/8/8 w - -",
+    };
+    for (const char* fen : fens) {
+        Position pos = FromFen(fen);
+        EXPECT_EQ(CountLegalityDisagreements(pos, 3), 0) << fen;
     }
 }
