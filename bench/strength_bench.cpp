@@ -49,6 +49,10 @@ double SearchSpeed() {
 }  // namespace
 
 int main() {
+    // A standard input that never has a line waiting, so the searches' input check finds
+    // neither a command nor the end of input.
+    int quietInput[2];
+    if (pipe(quietInput) != 0 || dup2(quietInput[0], 0) < 0) return 1;
     InitAttackTables();
     InitZobrist();
     protocolMode = Uci;  // no table size line

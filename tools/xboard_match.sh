@@ -17,12 +17,28 @@ outdir=${6:-$(mktemp -d)}
 mkdir -p "$outdir"
 outdir=$(readlink -f "$outdir")
 xboard=/usr/games/xboard
+export PATH="$PATH:/usr/games"  # where Debian puts the engines
 for tool in "$xboard" xvfb-run; do
   command -v "$tool" > /dev/null || { echo "missing $tool"; exit 77; }
 done
 
-# Each engine runs in its own directory: talun's has no book, so it plays from its search.
+# Each engine runs in its own directory. talun's gets a small opening book: varied openings,
+# and without any book talun's start-up line "book.txt not found" makes xboard take the
+# engine for one that failed to start (xboard treats any "not found" that way).
 mkdir -p "$outdir/talun" "$outdir/opponent"
+cat > "$outdir/talun/book.txt" << 'BOOK'
+e2e4 e7e5 g1f3 b8c6 f1b5 a7a6
+e2e4 e7e5 g1f3 b8c6 f1c4 f8c5
+e2e4 c7c5 g1f3 d7d6 d2d4 c5d4
+e2e4 c7c5 b1c3 b8c6 g2g3
+e2e4 e7e6 d2d4 d7d5 b1c3 g8f6
+e2e4 c7c6 d2d4 d7d5 e4e5
+d2d4 d7d5 c2c4 e7e6 b1c3 g8f6
+d2d4 g8f6 c2c4 g7g6 b1c3 f8g7
+d2d4 g8f6 c2c4 e7e6 g1f3 b7b6
+c2c4 e7e5 b1c3 g8f6 g1f3 b8c6
+g1f3 d7d5 g2g3 g8f6 f1g2 c7c6
+BOOK
 pgn="$outdir/games.pgn"
 rm -f "$pgn"
 

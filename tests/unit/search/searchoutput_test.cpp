@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -68,6 +68,19 @@ class SearchOutput : public ::testing::Test {
         return testing::internal::GetCapturedStdout();
     }
 
+    // Replaces the digits after every occurrence of key by "#" and collects their values.
+    static std::string MaskNumbers(std::string text, const std::string& key,
+                                   std::vector<long long>* values = nullptr) {
+        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+            size_t start = at + key.size(), end = start;
+            while (end < text.size() && isdigit(static_cast<unsigned char>(text[end]))) ++end;
+            if (end == start) continue;
+            if (values) values->push_back(std::stoll(text.substr(start, end - start)));
+            text.replace(start, end - start, "#");
+        }
+        return text;
+    }
+
     static void SetRootLine(int slot, int score, const MoveLine& line) {
         rootLines[slot].line = line;
         rootLines[slot].score = score;
@@ -102,9 +115,9 @@ TEST_F(SearchOutput, ConsoleTimeColumnIsCentiseconds) {
     testing::internal::CaptureStdout();
     PrintSearchLine(start, 1, 0, "");
     std::string text = testing::internal::GetCapturedStdout();
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(text, match, std::regex("  1         0  +([0-9]+) .*\n")));
-    int centiseconds = std::stoi(match[1]);
+    ASSERT_GT(text.size(), 23u);
+    EXPECT_EQ(text.substr(0, 14), "  1         0 ");
+    int centiseconds = std::stoi(text.substr(14, 9));
     EXPECT_GE(centiseconds, 12);
     EXPECT_LT(centiseconds, 60);
 }
@@ -162,15 +175,17 @@ TEST_F(SearchOutput, UciPrintsTheBestLinesFirstThenTheSummary) {
     StartSearchClock();
     SleepMs(20);
     std::string text = UciLines(6);
-    std::regex expected(
-        "info multipv 1 depth 6 score cp 35 time ([0-9]+) nodes 90000 nps ([0-9]+) pv e2e4 e7e5 \n"
-        "info multipv 2 depth 6 score cp 35 time [0-9]+ nodes 90000 nps [0-9]+ pv g1f3 \n"
-        "info multipv 3 depth 6 score cp 20 time [0-9]+ nodes 90000 nps [0-9]+ pv d2d4 \n"
-        "info time [0-9]+ nodes 90000 nps [0-9]+\n");
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(text, match, expected)) << text;
-    long long elapsed = std::stoll(match[1]);
-    EXPECT_EQ(std::stoll(match[2]), (90000 / elapsed) * 1000);
+    std::vector<long long> times, rates;
+    text = MaskNumbers(MaskNumbers(text, " time ", &times), " nps ", &rates);
+    EXPECT_EQ(text,
+              "info multipv 1 depth 6 score cp 35 time # nodes 90000 nps # pv e2e4 e7e5 \n"
+              "info multipv 2 depth 6 score cp 35 time # nodes 90000 nps # pv g1f3 \n"
+              "info multipv 3 depth 6 score cp 20 time # nodes 90000 nps # pv d2d4 \n"
+              "info time # nodes 90000 nps #\n");
+    ASSERT_EQ(times.size(), 4u);
+    ASSERT_EQ(rates.size(), 4u);
+    EXPECT_GE(times[0], 20);
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(rates[i], (90000 / times[i]) * 1000);
 }
 
 TEST_F(SearchOutput, UciLineCountFollowsMultiPv) {
@@ -180,20 +195,22 @@ TEST_F(SearchOutput, UciLineCountFollowsMultiPv) {
     nodeCount = 500;
     StartSearchClock();
     SleepMs(5);
-    const std::regex summary("info time [0-9]+ nodes 500 nps [0-9]+\n");
+    auto masked = [](const std::string& text) {
+        return MaskNumbers(MaskNumbers(text, " time "), " nps ");
+    };
+    const std::string summary = "info time # nodes 500 nps #\n";
     for (int32_t count : {0, -7}) {
         multiPV = count;
-        std::string text = UciLines(2);
-        EXPECT_TRUE(std::regex_match(text, summary)) << count << ": " << text;
+        EXPECT_EQ(masked(UciLines(2)), summary) << count;
     }
     // More lines asked for than exist, or than there are slots: the filled ones only.
     for (int32_t count : {5, 128, 100000, INT32_MAX}) {
         multiPV = count;
-        std::string text = UciLines(2);
-        std::regex two(
-            "info multipv 1 .* pv e2e4 \ninfo multipv 2 .* pv a2a3 \ninfo time [0-9]+ nodes 500 "
-            "nps [0-9]+\n");
-        EXPECT_TRUE(std::regex_match(text, two)) << count << ": " << text;
+        EXPECT_EQ(masked(UciLines(2)),
+                  "info multipv 1 depth 2 score cp 30 time # nodes 500 nps # pv e2e4 \n"
+                  "info multipv 2 depth 2 score cp 10 time # nodes 500 nps # pv a2a3 \n" +
+                      summary)
+            << count;
     }
 }
 
