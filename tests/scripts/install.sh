@@ -22,5 +22,5 @@ cd "$share"
 printf 'uci\nisready\nepdtest tactics.epd 0.2 1\nquit\n' | timeout 120 "$prefix/bin/talun" > out.txt
 grep -q '^book.txt: [0-9]* nodes$' out.txt || fail "the book was not read"
 grep -q '^readyok$' out.txt || fail "no readyok"
-grep -Eq '^Score: [0-9]+ / 42$' out.txt || fail "the suite did not run through"
+grep -Eq '^Score: [0-9]+ / 44$' out.txt || fail "the suite did not run through"
 grep -E '^Score: ' out.txt | tail -1
