@@ -78,4 +78,16 @@ run junk 30 < <(echo xboard; echo "st 3"; echo go; sleep 0.5
     echo "$long"; echo "setoption"; echo ""; printf '\r\n'; sleep 4; echo quit)
 [ "$status" = 0 ] || fail "junk: exit status $status"
 [ "$(grep -c '^move ' junk.out)" = 1 ] || fail "junk: expected one move"
+# In UCI mode root moves started after the first second are reported as they begin; a
+# MultiPV change during analysis takes effect from the next report on.
+run uci 20 < <(echo uci; echo "go movetime 2500"; sleep 3; echo analyze
+    echo "setoption name MultiPV value 3"; sleep 2; echo stop; sleep 0.5; echo quit)
+[ "$status" = 0 ] || fail "uci: exit status $status"
+grep -q "^info currmove [a-h][1-8][a-h][1-8][nbrq]* currmovenumber [0-9]*$" uci.out ||
+    fail "uci: no currmove lines"
+# The first report after the first currmove line comes after more than a second.
+awk '/currmove/ { seen = 1 } seen && / time / { for (i = 1; i < NF; i++) if ($i == "time") print $(i + 1); exit }' \
+    uci.out | { read -r t; [ "${t:-0}" -gt 1000 ]; } || fail "uci: currmove lines within the first second"
+grep -q "^info multipv 3 " uci.out || fail "uci: MultiPV 3 during analysis gave no third line"
+grep -q "currmove" move_now.out && fail "xboard: currmove lines outside UCI mode"
 echo "search input checks passed"
