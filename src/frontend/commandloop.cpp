@@ -8,11 +8,15 @@
 #include "board/san.h"
 #include "book/book.h"
 #include "book/bookimport.h"
+#include "diagnostics/epdtest.h"
 #include "diagnostics/evalcheck.h"
 #include "diagnostics/perft.h"
 #include "frontend/input.h"
 #include "frontend/output.h"
+#include "frontend/timecontrol.h"
+#include "frontend/uci.h"
 #include "frontend/xboard.h"
+#include "search/driver.h"
 
 ProtocolMode protocolMode = Console;
 bool forceMode = false;
@@ -32,12 +36,17 @@ struct Command {
 // Tested in this order: the order and the minimum lengths decide which abbreviation selects
 // which command.
 const Command Commands[] = {
+    {"analyze", 2, AnalyzeCommand},
     {"bk", 2, [](const char*) { ShowBookMoves(); }},
     {"board", 1, [](const char*) { PrintBoard(gamePosition); }},
     {"book", 4, BookCommand},
+    {"epdtest", 3, EpdTestCommand},
     {"eval", 1, [](const char*) { EvalCommand(); }},
     {"fen", 3, [](const char*) { PrintFen(gamePosition); }},
     {"force", 5, ForceCommand},
+    {"go", 2, GoCommand},
+    {"isready", 7, IsReadyCommand},
+    {"limit", 2, LimitCommand},
     {"list", 2, [](const char*) { ListCommand(); }},
     {"load", 2, LoadPositionCommand},
     {"mirror", 2, [](const char*) { MirrorPosition(gamePosition); }},
@@ -45,11 +54,18 @@ const Command Commands[] = {
     {"new", 3, NewCommand},
     {"perft", 3, PerftCommand},
     {"ping", 4, PingCommand},
+    {"position", 8, PositionCommand},
     {"protover", 8, ProtoverCommand},
     {"quit", 1, [](const char*) { exit(0); }},
     {"remove", 6, RemoveCommand},
+    {"sd", 2, SdCommand},
     {"setboard", 8, SetboardCommand},
+    {"setoption", 8, SetOptionCommand},
+    {"sn", 2, SnCommand},
+    {"st", 2, StCommand},
+    {"time", 2, TimeCommand},
     {"xboard", 6, XboardCommand},
+    {"uci", 3, UciCommand},
     {"undo", 1, UndoCommand},
 };
 
@@ -93,7 +109,7 @@ const char* FindWord(const char* line, int index) {
 void ExecuteLine(const char* line) {
     Move move = ParseMove(line, gamePosition);
     if (move) {
-        MakeMove(gamePosition, move);
+        if (MakeMove(gamePosition, move) && !forceMode) Think(gamePosition);
         return;
     }
     for (const Command& command : Commands) {

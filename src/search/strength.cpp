@@ -2,9 +2,11 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "frontend/checkinput.h"
 #include "search/searchstate.h"
 
 bool limitStrength = false;
@@ -18,6 +20,7 @@ void SetStrengthFromElo(int elo) {
 }
 
 void SleepMs(int64_t ms) {
+    if (ms <= 0) return;
     timespec duration;
     duration.tv_sec = time_t(ms / 1000);
     duration.tv_nsec = long(ms % 1000) * 1000000L;
@@ -27,6 +30,10 @@ void SleepMs(int64_t ms) {
 
 namespace {
 
+// Longest single sleep: between slices the input is read, so a slow search still answers
+// "quit", "?" or "exit" at once instead of after its next 8192 nodes.
+constexpr int64_t SleepSliceMs = 50;
+
 // Milliseconds the search is ahead of the schedule the target speed allows. A speed of 0
 // or below is taken as the slowest one, one node per second.
 int64_t AheadOfScheduleMs() {
@@ -34,20 +41,31 @@ int64_t AheadOfScheduleMs() {
     return int64_t(nodeCount * 1000 / uint64_t(speed)) - ElapsedMs();
 }
 
+// A sleep never carries a search past its hard time limit, with or without a clock.
+int64_t ClipToHardLimit(int64_t sleep) {
+    if (searchLimits.hardMs == 0) return sleep;
+    return std::min(sleep, int64_t(searchLimits.hardMs) - ElapsedMs());
+}
+
+void SleepServingInput(int64_t ms) {
+    while (ms > 0 && stopRequest == NoStop) {
+        int64_t slice = std::min(ms, SleepSliceMs);
+        SleepMs(slice);
+        ms -= slice;
+        CheckInput();
+    }
+}
+
 }  // namespace
 
 void ThrottleSpeed() {
-    int64_t sleep = AheadOfScheduleMs();
-    if (searchLimits.timeBudget != 0 && ElapsedMs() + sleep > searchLimits.hardMs) {
-        sleep = searchLimits.hardMs - ElapsedMs();
-    }
-    if (sleep > 0) SleepMs(sleep);
+    SleepServingInput(ClipToHardLimit(AheadOfScheduleMs()));
 }
 
 void ThrottleOutput() {
     int64_t sleep = AheadOfScheduleMs();
     if (sleep > 0 &&
         (searchLimits.timeBudget == 0 || ElapsedMs() + sleep >= searchLimits.timeBudget / 2)) {
-        SleepMs(sleep);
+        SleepServingInput(ClipToHardLimit(sleep));
     }
 }

@@ -1,0 +1,16 @@
+// The EPD test-suite runner: each position searched under a fixed time, its best move judged
+// against the line's bm or am moves, with a running score.
+#pragma once
+
+#include <cstdio>
+
+#include "board/position.h"
+
+// "epdtest <file> [seconds] [confirmations]"; receives the whole command line.
+void EpdTestCommand(const char* line);
+// Runs every position of an open suite file; the game position is restored afterwards.
+void RunEpdSuite(FILE* file, int confirmations, double seconds);
+// Searches one position of line; total counts it, solved counts it when the final answer
+// is right, and time is the solution time in seconds.
+void RunEpdPosition(const Position& position, const char* line, int confirmations, int& total,
+                    int& solved, double& time);

@@ -1,0 +1,22 @@
+// Clock and limit commands: the time budget of a clock game and the fixed depth, time and
+// node limits, and the commands that start a search.
+#pragma once
+
+#include <cstdint>
+
+extern int32_t incrementMs;
+
+// Shortest hard and soft limits of a clock game, so that a nearly empty clock still gets
+// a quick answer instead of a search without a time limit.
+constexpr int32_t MinimumBudgetMs = 1;
+
+// Sets the limits for a clock game with remainingMs left on the engine's clock.
+void TimeBudget(int32_t remainingMs);
+
+void TimeCommand(const char* line);
+void LimitCommand(const char* line);
+void SdCommand(const char* line);
+void StCommand(const char* line);
+void SnCommand(const char* line);
+void GoCommand(const char* line);
+void AnalyzeCommand(const char* line);

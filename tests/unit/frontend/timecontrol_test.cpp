@@ -1,0 +1,147 @@
+#include "frontend/timecontrol.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "search/driver.h"
+#include "search/searchstate.h"
+
+namespace {
+
+void ExpectLimits(int32_t timeBudget, int32_t depthLimit, uint64_t nodeLimit, int32_t hardMs,
+                  int32_t softMs, const std::string& context) {
+    EXPECT_EQ(searchLimits.timeBudget, timeBudget) << context;
+    EXPECT_EQ(searchLimits.depthLimit, depthLimit) << context;
+    EXPECT_EQ(searchLimits.nodeLimit, nodeLimit) << context;
+    EXPECT_EQ(searchLimits.hardMs, hardMs) << context;
+    EXPECT_EQ(searchLimits.softMs, softMs) << context;
+}
+
+class TimeControl : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        saved = searchLimits;
+        savedIncrement = incrementMs;
+        incrementMs = 0;
+    }
+    void TearDown() override {
+        searchLimits = saved;
+        incrementMs = savedIncrement;
+    }
+    SearchLimits saved;
+    int32_t savedIncrement;
+};
+
+}  // namespace
+
+TEST_F(TimeControl, BudgetIsATwentiethPlusAnAffordableIncrement) {
+    struct Case {
+        int32_t remaining, increment, hard, soft;
+    } cases[] = {
+        {60000, 0, 3000, 1500}, {60000, 2000, 5000, 2500}, {3000, 1000, 1150, 575},
+        {2000, 2000, 100, 50},  {500, 0, 25, 12},          {1020, 0, 51, 25},
+    };
+    for (const Case& c : cases) {
+        incrementMs = c.increment;
+        TimeBudget(c.remaining);
+        ExpectLimits(c.remaining, 0, 0, c.hard, c.soft,
+                     std::to_string(c.remaining) + "+" + std::to_string(c.increment));
+    }
+}
+
+TEST_F(TimeControl, NearlyEmptyClockStillHasATimeLimit) {
+    // Below 20 ms the twentieth is 0, which would mean a search without any time limit.
+    for (int32_t remaining : {19, 1, 0, -500}) {
+        TimeBudget(remaining);
+        ExpectLimits(remaining, 0, 0, MinimumBudgetMs, MinimumBudgetMs, std::to_string(remaining));
+    }
+    TimeBudget(30);  // 1 ms hard, and the soft half would be 0
+    ExpectLimits(30, 0, 0, 1, MinimumBudgetMs, "30");
+}
+
+TEST_F(TimeControl, HugeClockAndIncrementDoNotOverflow) {
+    incrementMs = INT32_MAX;
+    TimeBudget(INT32_MAX);
+    ExpectLimits(INT32_MAX, 0, 0, INT32_MAX / 20, INT32_MAX / 40, "max");
+    TimeCommand("time 2147483647");
+    EXPECT_EQ(searchLimits.timeBudget, INT32_MAX);
+    LimitCommand("limit 40 5 99999999999");
+    EXPECT_EQ(incrementMs, INT32_MAX);
+}
+
+TEST_F(TimeControl, TimeCommandReadsCentiseconds) {
+    TimeCommand("time 6000");
+    ExpectLimits(60000, 0, 0, 3000, 1500, "time 6000");
+    TimeCommand("ti 200");
+    ExpectLimits(2000, 0, 0, 100, 50, "ti 200");
+    SetLimits(1, 2, 3, 4, 5);
+    TimeCommand("time");
+    ExpectLimits(1, 2, 3, 4, 5, "time without a number changes nothing");
+    TimeCommand("time abc");
+    ExpectLimits(0, 0, 0, MinimumBudgetMs, MinimumBudgetMs, "time abc reads 0");
+}
+
+TEST_F(TimeControl, LimitTakesTheFourthWordAsIncrement) {
+    incrementMs = 700;
+    LimitCommand("limit 40 5");
+    EXPECT_EQ(incrementMs, 700);
+    LimitCommand("limit 40 5 3");
+    EXPECT_EQ(incrementMs, 3000);
+    LimitCommand("limit  40   5  2");  // runs of spaces separate like one
+    EXPECT_EQ(incrementMs, 2000);
+}
+
+TEST_F(TimeControl, FixedLimitsReplaceAllFields) {
+    StCommand("st 2.5");
+    ExpectLimits(2500, 0, 0, 2500, 2500, "st 2.5");
+    StCommand("st 0");
+    ExpectLimits(0, 0, 0, 0, 0, "st 0");
+    StCommand("st 1e30");
+    ExpectLimits(INT32_MAX, 0, 0, INT32_MAX, INT32_MAX, "st saturates");
+    SnCommand("sn 5000000000");
+    ExpectLimits(0, 0, 5000000000ULL, 0, 0, "sn");
+    SdCommand("sd 7");
+    ExpectLimits(0, 7, 0, 0, 0, "sd");
+    struct Missing {
+        void (*handler)(const char*);
+        const char* line;
+    } missing[] = {{SdCommand, "sd"}, {StCommand, "st"}, {SnCommand, "sn"}, {SdCommand, "sd  "}};
+    for (const Missing& m : missing) {
+        SetLimits(1, 2, 3, 4, 5);
+        m.handler(m.line);
+        ExpectLimits(1, 2, 3, 4, 5, m.line);
+    }
+}
+
+TEST_F(TimeControl, DepthAndTimeReplaceEachOther) {
+    SdCommand("sd 4");
+    TimeCommand("time 6000");
+    ExpectLimits(60000, 0, 0, 3000, 1500, "sd then time");
+    TimeCommand("time 6000");
+    SdCommand("sd 4");
+    ExpectLimits(0, 4, 0, 0, 0, "time then sd");
+}
+
+TEST(TimeExtension, OnlyWhenTheClockHoldsMoreThanTenHardLimits) {
+    SearchLimits limits = {60000, 0, 0, 1500, 3000};
+    EXPECT_TRUE(ExtendTimeAfterFailure(limits));
+    EXPECT_EQ(limits.hardMs, 4500);
+    EXPECT_EQ(limits.softMs, 3000);
+
+    limits = {20000, 0, 0, 1000, 2000};  // exactly ten hard limits: no extension
+    EXPECT_FALSE(ExtendTimeAfterFailure(limits));
+    EXPECT_EQ(limits.hardMs, 2000);
+    EXPECT_EQ(limits.softMs, 1000);
+
+    limits = {0, 5, 0, 0, 0};  // no clock
+    EXPECT_FALSE(ExtendTimeAfterFailure(limits));
+
+    limits = {2500, 0, 0, 2500, 2500};  // a fixed move time
+    EXPECT_FALSE(ExtendTimeAfterFailure(limits));
+
+    limits = {INT32_MAX, 0, 0, INT32_MAX - 5, INT32_MAX / 10 - 1};
+    EXPECT_TRUE(ExtendTimeAfterFailure(limits));
+    EXPECT_EQ(limits.softMs, INT32_MAX);
+}

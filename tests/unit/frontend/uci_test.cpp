@@ -1,0 +1,359 @@
+#include "frontend/uci.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/makemove.h"
+#include "board/movegen.h"
+#include "board/position.h"
+#include "frontend/commandloop.h"
+#include "frontend/timecontrol.h"
+#include "search/rootsearch.h"
+#include "search/searchoutput.h"
+#include "search/searchstate.h"
+#include "search/strength.h"
+#include "search/tt.h"
+
+namespace {
+
+// Saves and restores every global the UCI commands change.
+class UciCommands : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        savedLimits = searchLimits;
+        savedIncrement = incrementMs;
+        savedMultiPv = multiPV;
+        savedLimitStrength = limitStrength;
+        savedNpsLimit = npsLimit;
+        savedMode = protocolMode;
+        savedPosition = gamePosition;
+        incrementMs = 0;
+        goInfinite = false;
+        SetStartPosition(gamePosition);
+    }
+    void TearDown() override {
+        searchLimits = savedLimits;
+        incrementMs = savedIncrement;
+        multiPV = savedMultiPv;
+        limitStrength = savedLimitStrength;
+        npsLimit = savedNpsLimit;
+        protocolMode = savedMode;
+        gamePosition = savedPosition;
+        goInfinite = false;
+    }
+
+    static std::string GameFen() {
+        char fen[FenBufferSize];
+        return GetFen(gamePosition, fen);
+    }
+
+    SearchLimits savedLimits;
+    int32_t savedIncrement, savedMultiPv, savedNpsLimit;
+    bool savedLimitStrength;
+    ProtocolMode savedMode;
+    Position savedPosition;
+};
+
+void ExpectLimits(const SearchLimits& expected, const std::string& context) {
+    EXPECT_EQ(searchLimits.timeBudget, expected.timeBudget) << context;
+    EXPECT_EQ(searchLimits.depthLimit, expected.depthLimit) << context;
+    EXPECT_EQ(searchLimits.nodeLimit, expected.nodeLimit) << context;
+    EXPECT_EQ(searchLimits.softMs, expected.softMs) << context;
+    EXPECT_EQ(searchLimits.hardMs, expected.hardMs) << context;
+}
+
+const char* const BlackToMove = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
+
+}  // namespace
+
+TEST_F(UciCommands, GoWordsSetTheLimits) {
+    // Each case starts from the limits {7, 7, 7, soft 7, hard 7} and no increment; fields
+    // are listed in the record's order (budget, depth, nodes, soft, hard).
+    struct Case {
+        const char* fen;
+        const char* line;
+        SearchLimits limits;
+        int32_t increment;
+        bool infinite;
+    } cases[] = {
+        {StartFen, "go", {7, 7, 7, 7, 7}, 0, false},
+        {StartFen, "go infinite", {0, 0, 0, 0, 0}, 0, true},
+        {StartFen, "go infinite nodes 500", {0, 0, 0, 0, 0}, 0, true},
+        {StartFen, "go nodes 500 infinite", {0, 0, 0, 0, 0}, 0, true},
+        {StartFen, "go nodes 5000", {0, 0, 5000, 0, 0}, 0, false},
+        {StartFen, "go movetime 250", {250, 0, 0, 250, 250}, 0, false},
+        {StartFen, "go movetime 0", {0, 0, 0, 0, 0}, 0, false},
+        {StartFen, "go wtime 60000", {60000, 0, 0, 1500, 3000}, 0, false},
+        {StartFen, "go btime 60000", {7, 7, 7, 7, 7}, 0, false},
+        {StartFen, "go winc 2000", {7, 7, 7, 7, 7}, 2000, false},
+        {StartFen, "go binc 2000", {7, 7, 7, 7, 7}, 0, false},
+        {BlackToMove, "go btime 40000 binc 500", {40000, 0, 0, 1000, 2000}, 500, false},
+        {BlackToMove, "go wtime 40000 winc 500", {7, 7, 7, 7, 7}, 0, false},
+        // The last limit word wins; words the engine does not act on are skipped.
+        {StartFen, "go movetime 100 nodes 42", {0, 0, 42, 0, 0}, 0, false},
+        {StartFen, "go nodes 42 movetime 100", {100, 0, 0, 100, 100}, 0, false},
+        {StartFen, "go depth 5 movestogo 20 ponder", {7, 7, 7, 7, 7}, 0, false},
+        {StartFen, "go searchmoves e2e4 d2d4 nodes 9", {0, 0, 9, 0, 0}, 0, false},
+        // A number after a keyword of the other side is a word of its own: it is skipped
+        // and the scan goes on.
+        {StartFen, "go btime nodes 12", {0, 0, 12, 0, 0}, 0, false},
+        // Missing, malformed, negative and huge values.
+        {StartFen, "go nodes", {7, 7, 7, 7, 7}, 0, false},
+        {StartFen, "go wtime", {7, 7, 7, 7, 7}, 0, false},
+        {StartFen, "go nodes abc", {0, 0, 0, 0, 0}, 0, false},
+        {StartFen, "go movetime -5", {-5, 0, 0, -5, -5}, 0, false},
+        {StartFen, "go movetime 99999999999", {INT32_MAX, 0, 0, INT32_MAX, INT32_MAX}, 0, false},
+        {StartFen, "go nodes -1", {0, 0, UINT64_MAX, 0, 0}, 0, false},
+        {StartFen, "go winc -300", {7, 7, 7, 7, 7}, -300, false},
+        {StartFen, "go   nodes   77  ", {0, 0, 77, 0, 0}, 0, false},
+        {StartFen, "go infinitely nodesx 5", {7, 7, 7, 7, 7}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SetFromFen(gamePosition, c.fen);
+        SetLimits(7, 7, 7, 7, 7);
+        incrementMs = 0;
+        goInfinite = !c.infinite;
+        ReadGoParameters(c.line);
+        ExpectLimits(c.limits, c.line);
+        EXPECT_EQ(incrementMs, c.increment) << c.line;
+        EXPECT_EQ(goInfinite, c.infinite) << c.line;
+    }
+}
+
+TEST_F(UciCommands, IncrementOfAGoCountsFromTheNextGo) {
+    const char* line = "go wtime 60000 btime 60000 winc 1000 binc 1000";
+    ReadGoParameters(line);
+    ExpectLimits({60000, 0, 0, 1500, 3000}, "first go");
+    EXPECT_EQ(incrementMs, 1000);
+    ReadGoParameters(line);
+    ExpectLimits({60000, 0, 0, 2000, 4000}, "second go");
+
+    SetFromFen(gamePosition, BlackToMove);
+    incrementMs = 0;
+    ReadGoParameters("go wtime 1000 btime 30000 winc 5000 binc 2000");
+    ExpectLimits({30000, 0, 0, 750, 1500}, "black, first go");
+    EXPECT_EQ(incrementMs, 2000);
+    ReadGoParameters("go wtime 1000 btime 30000 winc 5000 binc 2000");
+    ExpectLimits({30000, 0, 0, 1750, 3500}, "black, second go");
+}
+
+TEST_F(UciCommands, SetOptionChangesTheStrengthLimitAndMultiPv) {
+    struct Case {
+        const char* line;
+        bool limitStrength;
+        int32_t npsLimit;
+        int32_t multiPv;
+    } cases[] = {
+        // Starting from the limit off at 2000000 nodes per second and one line.
+        {"setoption name UCI_LimitStrength value true", true, 2000000, 1},
+        {"setoption name UCI_LimitStrength value False", true, 2000000, 1},
+        {"setoption name UCI_LimitStrength value 1", true, 2000000, 1},
+        {"setoption name UCI_LimitStrength value false", false, 2000000, 1},
+        {"setoption name UCI_LimitStrength value 0", false, 2000000, 1},
+        {"setoption name UCI_Elo value 2100", false, 200000, 1},
+        {"setoption name UCI_Elo value 1200", false, 1124, 1},
+        {"setoption name LimitKNPS value 50", true, 50000, 1},
+        {"setoption name LimitKNPS value 9999", false, 2000000, 1},
+        {"setoption name LimitKNPS value 5000000", true, INT32_MAX, 1},
+        {"setoption name LimitKNPS value -5000000", true, INT32_MIN, 1},
+        {"setoption name MultiPV value 3", false, 2000000, 3},
+        {"setoption name MultiPV value 1000", false, 2000000, 1000},
+        {"setoption name MultiPV value -2", false, 2000000, -2},
+        {"setoption name MultiPV value x", false, 2000000, 0},
+        // Names are exact and case-sensitive; a known name without a value does nothing.
+        {"setoption name multipv value 3", false, 2000000, 1},
+        {"setoption name MultiPVs value 3", false, 2000000, 1},
+        {"setoption name MultiPV", false, 2000000, 1},
+        {"setoption name MultiPV value", false, 2000000, 1},
+        {"setoption name UCI_LimitStrength", false, 2000000, 1},
+        {"setoption name", false, 2000000, 1},
+        {"setoption", false, 2000000, 1},
+        {"setoption name Ponder value true", false, 2000000, 1},
+        // The second and fourth words are not looked at.
+        {"setoptio x MultiPV y 4", false, 2000000, 4},
+    };
+    for (const Case& c : cases) {
+        limitStrength = false;
+        npsLimit = 2000000;
+        multiPV = 1;
+        SetOptionCommand(c.line);
+        EXPECT_EQ(limitStrength, c.limitStrength) << c.line;
+        EXPECT_EQ(npsLimit, c.npsLimit) << c.line;
+        EXPECT_EQ(multiPV, c.multiPv) << c.line;
+    }
+}
+
+TEST_F(UciCommands, LimitKnpsOf9999KeepsASmallerLimitAndEloKeepsTheSwitch) {
+    limitStrength = false;
+    SetOptionCommand("setoption name LimitKNPS value 50");
+    SetOptionCommand("setoption name LimitKNPS value 9999");
+    EXPECT_TRUE(limitStrength);
+    EXPECT_EQ(npsLimit, 50000);
+    SetOptionCommand("setoption name UCI_Elo value 1500");
+    EXPECT_TRUE(limitStrength);
+    EXPECT_EQ(npsLimit, 6324);
+}
+
+TEST_F(UciCommands, SetOptionHashResizesTheTable) {
+    protocolMode = Uci;  // no size line
+    SetOptionCommand("setoption name Hash value 2");
+    EXPECT_EQ(hashSize, uint64_t(2 * 1048576 / 20));
+    SetOptionCommand("setoption name Hash value 0.5");
+    EXPECT_EQ(hashSize, uint64_t(1048576 / 40));
+    SetOptionCommand("setoption name Hash value junk");
+    EXPECT_EQ(hashSize, 1u);
+    SetOptionCommand("setoption name Hash value 4");
+    EXPECT_EQ(hashSize, uint64_t(4 * 1048576 / 20));
+}
+
+TEST_F(UciCommands, PositionSetsTheGamePosition) {
+    struct Case {
+        const char* line;
+        const char* fen;
+        int ply;
+    } cases[] = {
+        {"position startpos", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", 0},
+        {"position startpos moves e2e4 e7e5",
+         "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6", 2},
+        // The third word is skipped whatever it is; moves may be given in SAN.
+        {"position startpos xyz e2e4", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3",
+         1},
+        {"position startpos moves e4 Nf6",
+         "rnbqkb1r/pppppppp/5n2/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq -", 2},
+        // The list ends at the first word that names no move, or no legal one.
+        {"position startpos moves e2e4 xyz e7e5",
+         "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3", 1},
+        {"position startpos moves e2e4 e2e4 e7e5",
+         "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3", 1},
+        // e1e2 walks into the rook's attack: refused, and the list ends there.
+        {"position fen 4k3/8/8/8/8/8/3r4/4K3 w - - 0 1 moves e1e2 e1f1",
+         "4k3/8/8/8/8/8/3r4/4K3 w - -", 0},
+        {"position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - -",
+         0},
+        {"position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 30 moves d1d7 g8f8",
+         "5k2/3R1ppp/8/8/8/8/5PPP/6K1 w - -", 60},
+        // Without counters "moves" is read as the fifth field (0) and the first move text
+        // as the sixth; the moves are applied all the same.
+        {"position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - moves d1d7",
+         "6k1/3R1ppp/8/8/8/8/5PPP/6K1 b - -", 1},
+        {"position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1 moves d1d7 zz g8f8",
+         "6k1/3R1ppp/8/8/8/8/5PPP/6K1 b - -", 1},
+    };
+    for (const Case& c : cases) {
+        SetStartPosition(gamePosition);
+        PositionCommand(c.line);
+        EXPECT_EQ(GameFen(), c.fen) << c.line;
+        EXPECT_EQ(gamePosition.ply, c.ply) << c.line;
+    }
+}
+
+TEST_F(UciCommands, MalformedPositionLinesLeaveASoundPosition) {
+    const char* const sameAsBefore[] = {
+        "position",           "position ",
+        "position startposx", "position fe",
+        "position fen",       "position fen ",
+        "position fen 8/8",   "position FEN 6k1/8/8/8/8/8/8/K7 w - -",
+    };
+    for (const char* line : sameAsBefore) {
+        SetFromFen(gamePosition, "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1");
+        PositionCommand(line);
+        EXPECT_EQ(GameFen(), "4k3/8/8/8/8/8/8/R3K3 w Q -") << line;
+    }
+    // Junk is read as the FEN reader reads any text; the position stays usable.
+    const char* const junk[] = {
+        "position fen xyzzy plugh",
+        "position fen \x01\x02\xff\xfe\x80 moves e2e4",
+        "position fen QQQQQQQQ/QQQQQQQQ/8/8/8/8/qqqqqqqq/K6k w KQkq e3 -5 999999999999",
+        "position fen 8/8/8/8/8/8/8/8 w - - moves",
+    };
+    for (const char* line : junk) {
+        PositionCommand(line);
+        MoveList list;
+        GenerateAllMoves(list, gamePosition);
+        EXPECT_LE(list.count, MaxMoves) << line;
+        EXPECT_LE(gamePosition.undoCount, UndoStackSize) << line;
+    }
+}
+
+TEST_F(UciCommands, MoveListLongerThanTheHistoryStopsWhenItIsFull) {
+    std::string line = "position startpos moves";
+    for (int i = 0; i < 250; ++i) line += " g1f3 g8f6 f3g1 f6g8";
+    PositionCommand(line.c_str());
+    EXPECT_EQ(gamePosition.undoCount, UndoStackSize);
+    EXPECT_EQ(gamePosition.ply, UndoStackSize);
+    EXPECT_EQ(GameFen(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
+    PositionCommand("position startpos moves e2e4");
+    EXPECT_EQ(gamePosition.undoCount, 1);
+}
+
+namespace {
+
+// One search iteration at the root in UCI mode, with its report captured.
+std::string UciReportOfOneIteration(const char* fen, int depth) {
+    Position pos;
+    SetFromFen(pos, fen);
+    protocolMode = Uci;
+    ResizeHash(4);
+    SetLimits(0, 0, 0, 0, 0);
+    searchState = NotSearching;
+    stopRequest = NoStop;
+    nodeCount = 0;
+    bestLine.clear();  // keeps the input poll and the limits out of the search
+    StartSearchClock();
+    int score = RootSearch(pos, -50000, 50000, depth);
+    bestLine = plyPv[0];
+    testing::internal::CaptureStdout();
+    PrintSearchLine(pos, depth, score, "");
+    return testing::internal::GetCapturedStdout();
+}
+
+// The "info multipv" lines of a report.
+std::vector<std::string> InfoLines(const std::string& report) {
+    std::vector<std::string> lines;
+    std::istringstream stream(report);
+    for (std::string line; std::getline(stream, line);) {
+        if (line.rfind("info multipv ", 0) == 0) lines.push_back(line + "\n");
+    }
+    return lines;
+}
+
+// The centipawn score of an info line; false when it reports none.
+bool CentipawnScore(const std::string& line, int& score) {
+    size_t at = line.find(" score cp ");
+    if (at == std::string::npos) return false;
+    score = std::stoi(line.substr(at + 10));
+    return true;
+}
+
+}  // namespace
+
+TEST_F(UciCommands, MultiPvBeyondTheRootLinesStopsAtTheLastFilledOne) {
+    // 218 legal moves: only 127 of them get a root line.
+    const char* fen = "R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1";
+    SetOptionCommand("setoption name MultiPV value 1000");
+    std::vector<std::string> lines = InfoLines(UciReportOfOneIteration(fen, 1));
+    ASSERT_EQ(lines.size(), 127u);
+    EXPECT_EQ(lines.front().rfind("info multipv 1 depth 1 ", 0), 0u);
+    EXPECT_EQ(lines.back().rfind("info multipv 127 depth 1 ", 0), 0u);
+}
+
+TEST_F(UciCommands, MultiPvThreePrintsThreeLinesBestFirst) {
+    // Taking the queen stands far above every other move.
+    const char* fen = "6k1/5ppp/8/8/8/1q6/5PPP/1R4K1 w - - 0 1";
+    SetOptionCommand("setoption name MultiPV value 3");
+    std::vector<std::string> lines = InfoLines(UciReportOfOneIteration(fen, 3));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find(" pv b1b3 "), std::string::npos) << lines[0];
+    int previous = 50000;
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(lines[k].rfind("info multipv " + std::to_string(k + 1) + " depth 3 ", 0), 0u);
+        int score;
+        ASSERT_TRUE(CentipawnScore(lines[k], score)) << lines[k];
+        EXPECT_LE(score, previous) << lines[k];
+        previous = score;
+    }
+}

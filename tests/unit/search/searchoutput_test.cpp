@@ -1,0 +1,248 @@
+#include "search/searchoutput.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "board/position.h"
+#include "board/san.h"
+#include "frontend/commandloop.h"
+#include "search/rootsearch.h"
+#include "search/searchstate.h"
+#include "search/strength.h"
+#include "search_fixture.h"
+
+namespace {
+
+class SearchOutput : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        QuietResizeHash(4);
+        savedMode = protocolMode;
+        savedMultiPv = multiPV;
+        savedNodes = nodeCount;
+        limitStrength = false;
+        for (RootLine& entry : rootLines) {
+            entry.line.clear();
+            entry.score = -50000;
+        }
+    }
+    void TearDown() override {
+        protocolMode = savedMode;
+        multiPV = savedMultiPv;
+        nodeCount = savedNodes;
+        bestLine.clear();
+        for (RootLine& entry : rootLines) entry.line.clear();
+    }
+
+    // Plays the move texts from pos on a copy and returns them as moves.
+    static MoveLine Moves(const Position& pos, const std::vector<const char*>& texts) {
+        Position copy = pos;
+        MoveLine line;
+        for (const char* text : texts) {
+            Move m = ParseMove(text, copy);
+            EXPECT_NE(m, 0u) << text;
+            EXPECT_TRUE(MakeMove(copy, m)) << text;
+            line.push_back(m);
+        }
+        return line;
+    }
+
+    // The console line with its time column (characters 14 to 22) blanked out.
+    static std::string ConsoleLine(const Position& pos, int depth, int score, const char* mark) {
+        protocolMode = Console;
+        StartSearchClock();
+        testing::internal::CaptureStdout();
+        PrintSearchLine(pos, depth, score, mark);
+        std::string text = testing::internal::GetCapturedStdout();
+        if (text.size() > 23) text.replace(14, 9, " <time>  ");
+        return text;
+    }
+
+    static std::string UciLines(int depth) {
+        protocolMode = Uci;
+        testing::internal::CaptureStdout();
+        PrintSearchLine(gamePosition, depth, 0, "");
+        return testing::internal::GetCapturedStdout();
+    }
+
+    // Replaces the digits after every occurrence of key by "#" and collects their values.
+    static std::string MaskNumbers(std::string text, const std::string& key,
+                                   std::vector<long long>* values = nullptr) {
+        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+            size_t start = at + key.size(), end = start;
+            while (end < text.size() && isdigit(static_cast<unsigned char>(text[end]))) ++end;
+            if (end == start) continue;
+            if (values) values->push_back(std::stoll(text.substr(start, end - start)));
+            text.replace(start, end - start, "#");
+        }
+        return text;
+    }
+
+    static void SetRootLine(int slot, int score, const MoveLine& line) {
+        rootLines[slot].line = line;
+        rootLines[slot].score = score;
+    }
+
+    ProtocolMode savedMode;
+    int32_t savedMultiPv;
+    uint64_t savedNodes;
+};
+
+}  // namespace
+
+TEST_F(SearchOutput, ConsoleColumnsAndNumberedVariation) {
+    Position start;
+    SetStartPosition(start);
+    bestLine = Moves(start, {"e2e4", "e7e5", "g1f3"});
+    nodeCount = 4567;
+    EXPECT_EQ(ConsoleLine(start, 3, 25, ""),
+              "  3        25  <time>           4567  1. e4 e5 2. Nf3 \n");
+    EXPECT_EQ(ConsoleLine(start, 12, -312, "?"),
+              " 12      -312  <time>           4567  1. e4? e5 2. Nf3 \n");
+}
+
+TEST_F(SearchOutput, ConsoleTimeColumnIsCentiseconds) {
+    Position start;
+    SetStartPosition(start);
+    bestLine = Moves(start, {"d2d4"});
+    nodeCount = 1;
+    protocolMode = Console;
+    StartSearchClock();
+    SleepMs(120);
+    testing::internal::CaptureStdout();
+    PrintSearchLine(start, 1, 0, "");
+    std::string text = testing::internal::GetCapturedStdout();
+    ASSERT_GT(text.size(), 23u);
+    EXPECT_EQ(text.substr(0, 14), "  1         0 ");
+    int centiseconds = std::stoi(text.substr(14, 9));
+    EXPECT_GE(centiseconds, 12);
+    EXPECT_LT(centiseconds, 60);
+}
+
+TEST_F(SearchOutput, BlackToMoveStartsWithEllipsis) {
+    // Game ply 9: Black's fifth move.
+    Position pos =
+        PositionFromFen("rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 5");
+    ASSERT_EQ(pos.ply, 9);
+    bestLine = Moves(pos, {"b8c6", "f1b5", "a7a6"});
+    nodeCount = 100;
+    EXPECT_EQ(ConsoleLine(pos, 5, 40, "!"),
+              "  5        40  <time>            100  5. ... Nc6! 6. Bb5 a6 \n");
+}
+
+TEST_F(SearchOutput, MateMarksAndChecks) {
+    Position pos = PositionFromFen("6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1");
+    bestLine = Moves(pos, {"a1a8"});
+    nodeCount = 30;
+    EXPECT_EQ(ConsoleLine(pos, 2, 32767, ""),
+              "  2     32767  <time>             30  1. Ra8# {+Mate in 1} \n");
+
+    // Checks that are not the announced mate get only "+".
+    Position rook = PositionFromFen("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
+    bestLine = Moves(rook, {"h1h8", "e8d7", "h8h7"});
+    EXPECT_EQ(ConsoleLine(rook, 4, 600, ""),
+              "  4       600  <time>             30  1. Rh8+ Kd7 2. Rh7+ \n");
+
+    // Seen from the side that gets mated.
+    Position mated = PositionFromFen("7k/6pp/8/8/8/8/r5PP/1R5K b - - 0 1");
+    bestLine = Moves(mated, {"a2a3", "b1b8"});
+    EXPECT_EQ(ConsoleLine(mated, 3, -32766, "?"),
+              "  3    -32766  <time>             30  1. ... Ra3? 2. Rb8# {-Mate in 1} \n");
+}
+
+TEST_F(SearchOutput, NodeCountBeyond32Bits) {
+    Position start;
+    SetStartPosition(start);
+    bestLine = Moves(start, {"e2e4"});
+    nodeCount = 3000000000ULL;
+    EXPECT_EQ(ConsoleLine(start, 20, 7, ""), " 20         7  <time>     3000000000  1. e4 \n");
+    nodeCount = 123456789012ULL;
+    EXPECT_EQ(ConsoleLine(start, 20, 7, ""), " 20         7  <time>   123456789012  1. e4 \n");
+}
+
+TEST_F(SearchOutput, UciPrintsTheBestLinesFirstThenTheSummary) {
+    SetStartPosition(gamePosition);
+    SetRootLine(0, 10, Moves(gamePosition, {"a2a3"}));
+    SetRootLine(1, 35, Moves(gamePosition, {"e2e4", "e7e5"}));
+    SetRootLine(2, 20, Moves(gamePosition, {"d2d4"}));
+    SetRootLine(3, 35, Moves(gamePosition, {"g1f3"}));
+    SetRootLine(4, -5, Moves(gamePosition, {"h2h4"}));
+    multiPV = 3;
+    nodeCount = 90000;
+    StartSearchClock();
+    SleepMs(20);
+    std::string text = UciLines(6);
+    std::vector<long long> times, rates;
+    text = MaskNumbers(MaskNumbers(text, " time ", &times), " nps ", &rates);
+    EXPECT_EQ(text,
+              "info multipv 1 depth 6 score cp 35 time # nodes 90000 nps # pv e2e4 e7e5 \n"
+              "info multipv 2 depth 6 score cp 35 time # nodes 90000 nps # pv g1f3 \n"
+              "info multipv 3 depth 6 score cp 20 time # nodes 90000 nps # pv d2d4 \n"
+              "info time # nodes 90000 nps #\n");
+    ASSERT_EQ(times.size(), 4u);
+    ASSERT_EQ(rates.size(), 4u);
+    EXPECT_GE(times[0], 20);
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(rates[i], (90000 / times[i]) * 1000);
+}
+
+TEST_F(SearchOutput, UciLineCountFollowsMultiPv) {
+    SetStartPosition(gamePosition);
+    SetRootLine(0, 10, Moves(gamePosition, {"a2a3"}));
+    SetRootLine(1, 30, Moves(gamePosition, {"e2e4"}));
+    nodeCount = 500;
+    StartSearchClock();
+    SleepMs(5);
+    auto masked = [](const std::string& text) {
+        return MaskNumbers(MaskNumbers(text, " time "), " nps ");
+    };
+    const std::string summary = "info time # nodes 500 nps #\n";
+    for (int32_t count : {0, -7}) {
+        multiPV = count;
+        EXPECT_EQ(masked(UciLines(2)), summary) << count;
+    }
+    // More lines asked for than exist, or than there are slots: the filled ones only.
+    for (int32_t count : {5, 128, 100000, INT32_MAX}) {
+        multiPV = count;
+        EXPECT_EQ(masked(UciLines(2)),
+                  "info multipv 1 depth 2 score cp 30 time # nodes 500 nps # pv e2e4 \n"
+                  "info multipv 2 depth 2 score cp 10 time # nodes 500 nps # pv a2a3 \n" +
+                      summary)
+            << count;
+    }
+}
+
+TEST_F(SearchOutput, UciMateScores) {
+    SetStartPosition(gamePosition);
+    struct Case {
+        int score;
+        const char* text;
+    } cases[] = {
+        {32765, " mate 2 "},    {32767, " mate 1 "},     {32719, " mate 25 "},
+        {32718, " cp 32718 "},  {-32766, " mate -1 "},   {-32768, " mate -0 "},
+        {-32719, " mate -24 "}, {-32718, " cp -32718 "},
+    };
+    multiPV = 1;
+    nodeCount = 10;
+    for (const Case& c : cases) {
+        SetRootLine(0, c.score, Moves(gamePosition, {"f2f3"}));
+        StartSearchClock();
+        std::string text = UciLines(4);
+        EXPECT_NE(text.find(std::string("score") + c.text), std::string::npos)
+            << c.score << ": " << text;
+    }
+}
+
+TEST_F(SearchOutput, UciWithoutElapsedTimeHasNoNpsAndNoSummary) {
+    SetStartPosition(gamePosition);
+    SetRootLine(0, 12, Moves(gamePosition, {"c2c4"}));
+    multiPV = 1;
+    nodeCount = 42;
+    StartSearchClock();
+    std::string text = UciLines(1);
+    if (ElapsedMs() == 0) {
+        EXPECT_EQ(text, "info multipv 1 depth 1 score cp 12 time 0 nodes 42 pv c2c4 \n");
+    }
+}

@@ -1,0 +1,154 @@
+#include "search/strength.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "search/searchstate.h"
+
+namespace {
+
+// Restores the strength settings and search state a test changes.
+class StrengthLimit : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        savedLimit = limitStrength;
+        savedNps = npsLimit;
+        savedLimits = searchLimits;
+        savedState = searchState;
+        savedStop = stopRequest;
+        bestLine.clear();  // the input is left alone while no line exists
+        stopRequest = NoStop;
+    }
+    void TearDown() override {
+        limitStrength = savedLimit;
+        npsLimit = savedNps;
+        searchLimits = savedLimits;
+        searchState = savedState;
+        stopRequest = savedStop;
+        nodeCount = 0;
+    }
+    bool savedLimit;
+    int32_t savedNps;
+    SearchLimits savedLimits;
+    SearchState savedState;
+    StopRequest savedStop;
+};
+
+// Counts nodes through the throttle as the search does, for about the given time.
+double ThrottledNodesPerSecond(int32_t runMs) {
+    nodeCount = 0;
+    StartSearchClock();
+    while (ElapsedMs() < runMs) {
+        ++nodeCount;
+        ThrottleSpeed();
+    }
+    return double(nodeCount) * 1000.0 / ElapsedMs();
+}
+
+}  // namespace
+
+TEST(StrengthFromElo, FollowsTheRatingTable) {
+    struct Case {
+        int elo;
+        int32_t nps;
+    } cases[] = {
+        {1200, 1124},    {1500, 6324},      {1800, 35565},          {2100, 200000},
+        {2400, 1124682}, {2500, 2000000},   {1700, 20000},          {0, 1},
+        {-2000, 0},      {6000, INT32_MAX}, {INT32_MAX, INT32_MAX}, {INT32_MIN, 0},
+    };
+    for (const Case& c : cases) {
+        SetStrengthFromElo(c.elo);
+        EXPECT_EQ(npsLimit, c.nps) << c.elo;
+    }
+    SetStrengthFromElo(2500);
+}
+
+TEST(SleepMs, AdvancesTheSearchClock) {
+    StartSearchClock();
+    SleepMs(300);
+    int32_t elapsed = ElapsedMs();
+    EXPECT_GE(elapsed, 300);
+    EXPECT_LT(elapsed, 1300);
+    StartSearchClock();
+    SleepMs(0);
+    SleepMs(-5);
+    EXPECT_LT(ElapsedMs(), 50);
+}
+
+TEST_F(StrengthLimit, HoldsTheTargetSpeed) {
+    limitStrength = true;
+    npsLimit = 50000;
+    searchState = Analyzing;
+    SetLimits(0, 0, 0, 0, 0);
+    double nps = ThrottledNodesPerSecond(1000);
+    // The throttle never runs ahead of the schedule by more than a millisecond's nodes.
+    EXPECT_LE(nps, 50000 * 1.02);
+    EXPECT_GE(nps, 50000 * 0.5);
+}
+
+TEST_F(StrengthLimit, SleepNeverPassesTheHardLimit) {
+    limitStrength = true;
+    npsLimit = 1;  // every node is a second ahead of an unreachable schedule
+    searchState = Thinking;
+    struct Case {
+        int32_t timeBudget, hardMs;
+    } cases[] = {{5000, 300}, {0, 300}};  // a clock game, and the default limits without one
+    for (const Case& c : cases) {
+        SetLimits(c.timeBudget, 0, 0, c.hardMs, c.hardMs);
+        nodeCount = 1000;
+        StartSearchClock();
+        ThrottleSpeed();
+        ThrottleOutput();
+        int32_t elapsed = ElapsedMs();
+        EXPECT_GE(elapsed, c.hardMs - 5) << c.timeBudget;
+        EXPECT_LT(elapsed, c.hardMs + 200) << c.timeBudget;
+        // Past the hard limit a node does not sleep at all.
+        auto before = std::chrono::steady_clock::now();
+        ThrottleSpeed();
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(50));
+    }
+}
+
+TEST_F(StrengthLimit, SpeedOfZeroOrBelowIsTheSlowestSpeed) {
+    limitStrength = true;
+    searchState = Thinking;
+    for (int32_t nps : {0, -1000}) {
+        npsLimit = nps;
+        SetLimits(0, 0, 0, 200, 200);
+        nodeCount = 3;
+        StartSearchClock();
+        ThrottleSpeed();  // three nodes at one node per second, cut at the hard limit
+        int32_t elapsed = ElapsedMs();
+        EXPECT_GE(elapsed, 195) << nps;
+        EXPECT_LT(elapsed, 500) << nps;
+    }
+}
+
+TEST_F(StrengthLimit, StopRequestEndsASleep) {
+    limitStrength = true;
+    npsLimit = 1;
+    searchState = Analyzing;
+    SetLimits(0, 0, 0, 0, 0);
+    stopRequest = StopAbort;
+    nodeCount = 100;
+    StartSearchClock();
+    ThrottleSpeed();
+    ThrottleOutput();
+    EXPECT_LT(ElapsedMs(), 50);
+}
+
+TEST_F(StrengthLimit, OutputThrottleWaitsOnlyInTheSecondHalfOfTheBudget) {
+    limitStrength = true;
+    npsLimit = 1000;
+    searchState = Thinking;
+    SetLimits(10000, 0, 0, 3000, 3000);
+    nodeCount = 100;  // 100 ms ahead, but 100 ms is far below half the budget
+    StartSearchClock();
+    ThrottleOutput();
+    EXPECT_LT(ElapsedMs(), 50);
+    SetLimits(0, 0, 0, 0, 0);  // without a clock it always waits
+    StartSearchClock();
+    ThrottleOutput();
+    EXPECT_GE(ElapsedMs(), 95);
+}
