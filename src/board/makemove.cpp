@@ -96,15 +96,6 @@ bool MakeMove(Position& pos, Move m) {
         case Bishop:
         case Rook:
         case Queen:
-            pos.fiftyCounter += 1;
-            pos.epSquare = NoSquare;
-            RemovePiece(pos, from);
-            if (captured) {
-                pos.fiftyCounter = 0;
-                RemovePiece(pos, to);
-            }
-            PutPiece(pos, to, piece);
-            break;
         case King:
             pos.fiftyCounter += 1;
             pos.epSquare = NoSquare;
@@ -120,7 +111,9 @@ bool MakeMove(Position& pos, Move m) {
             }
             PutPiece(pos, to, piece);
             // A set-up text may hold a second king; only the one the square tracks moves it.
-            if (pos.kingSquare[us] == from) pos.kingSquare[us] = uint8_t(to);
+            if (TypeOf(piece) == King && pos.kingSquare[us] == from) {
+                pos.kingSquare[us] = uint8_t(to);
+            }
             break;
         default:
             break;

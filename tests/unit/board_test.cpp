@@ -12,6 +12,7 @@
 #include "board/position.h"
 #include "board/san.h"
 #include "board/zobrist.h"
+#include "diagnostics/perft.h"
 
 namespace {
 
@@ -95,20 +96,6 @@ void ExpectConsistent(const Position& pos) {
         EXPECT_EQ(material[k], pos.material[k]);
         EXPECT_EQ(phase[k], pos.phaseMaterial[k]);
     }
-}
-
-uint64_t CountLeaves(Position& pos, int depth) {
-    if (depth == 0) return 1;
-    if (depth == 1) return uint64_t(CountLegalMoves(pos));
-    MoveList& list = PlyMoveLists[depth];
-    GenerateAllMoves(list, pos);
-    uint64_t sum = 0;
-    for (int i = 0; i < list.count; ++i) {
-        if (!MakeMove(pos, MoveAt(list, i))) continue;
-        sum += CountLeaves(pos, depth - 1);
-        UnmakeMove(pos);
-    }
-    return sum;
 }
 
 }  // namespace
@@ -459,7 +446,7 @@ class PublishedPerft : public ::testing::TestWithParam<PerftCase> {};
 
 TEST_P(PublishedPerft, MatchesTotal) {
     Position pos = FromFen(GetParam().fen);
-    EXPECT_EQ(CountLeaves(pos, GetParam().depth), GetParam().leaves);
+    EXPECT_EQ(Perft(pos, GetParam().depth), GetParam().leaves);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -472,7 +459,11 @@ INSTANTIATE_TEST_SUITE_P(
         PerftCase{"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -", 5, 15833292},
         PerftCase{"rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8", 4, 2103487},
         PerftCase{"r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 4,
-                  3894594}));
+                  3894594}),
+    [](const ::testing::TestParamInfo<PerftCase>& info) {
+        return "position" + std::to_string(info.index) + "_depth" +
+               std::to_string(info.param.depth);
+    });
 
 // Set-up texts that no game reaches must still give positions every generator and
 // make/unmake handle without touching squares that hold nothing.
@@ -518,7 +509,7 @@ TEST(MalformedFen, GeneratorsAndMakeMoveStaySound) {
                 ExpectSamePosition(pos, start);
             }
         }
-        EXPECT_GE(CountLeaves(pos, 2), 0u);
+        EXPECT_GE(Perft(pos, 2), 0u);
         ExpectSamePosition(pos, start);
     }
 }
