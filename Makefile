@@ -6,7 +6,7 @@
 # make install [PREFIX=/usr/local]: the 64-bit engine in PREFIX/bin, its book, the test
 #            suite and a PolyGlot settings file in PREFIX/share/talun (the directory an
 #            interface starts it in, since the engine reads its book from there).
-JOBS ?= 6
+JOBS ?= $(shell nproc)
 CONFIGS := 64 32 sanitize
 FLAGS_64 :=
 FLAGS_32 := -DTALUN_M32=ON
