@@ -11,17 +11,23 @@ FLAGS_sanitize := -DTALUN_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 FUZZ_SECONDS ?= 60
 FUZZ_SOURCES := $(filter-out src/frontend/main.cpp,$(shell find src -name '*.cpp'))
 
-.PHONY: run test deps bench fuzz $(addprefix build-,$(CONFIGS)) $(addprefix test-,$(CONFIGS))
+.PHONY: run test deps bench fuzz
 
 deps:
 	@bash tools/install-deps.sh
 
-build-%: deps
-	cmake -S . -B build/$* $(FLAGS_$*) > /dev/null
-	cmake --build build/$* -j $(JOBS)
+# Explicit rules per build: make skips pattern rules for phony targets, so build-% and test-%
+# as patterns would silently do nothing.
+define CONFIG_RULES
+.PHONY: build-$(1) test-$(1)
+build-$(1): deps
+	cmake -S . -B build/$(1) $$(FLAGS_$(1)) > /dev/null
+	cmake --build build/$(1) -j $$(JOBS)
 
-test-%: build-%
-	cd build/$* && ctest --output-on-failure -j $(JOBS)
+test-$(1): build-$(1)
+	cd build/$(1) && ctest --output-on-failure -j $$(JOBS)
+endef
+$(foreach config,$(CONFIGS),$(eval $(call CONFIG_RULES,$(config))))
 
 run: build-64
 	mkdir -p data
@@ -35,7 +41,7 @@ bench: build-64
 fuzz:
 	@command -v clang++ > /dev/null || { echo "make fuzz needs clang and libclang-rt-14-dev"; exit 1; }
 	mkdir -p build/fuzz/corpus
-	clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -Isrc -o build/fuzz/fen_fuzz \
+	clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -Isrc -o build/fuzz/fen_fuzz \
 		fuzz/fen_fuzz.cpp $(FUZZ_SOURCES)
 	build/fuzz/fen_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=512 -print_final_stats=1 \
 		build/fuzz/corpus fuzz/seeds

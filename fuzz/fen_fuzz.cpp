@@ -1,5 +1,7 @@
 // libFuzzer target: arbitrary bytes as FEN, then every generator, SAN for every move, and
-// every legal move made and taken back, which must restore the position exactly.
+// every legal move made and taken back, which must restore the position exactly; the legality
+// test and the legal-move counter must agree with make-move. With two kings of one colour
+// only one king square is kept, so there the restoration is not compared.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -30,21 +32,29 @@ bool SameState(const Position& a, const Position& b) {
            a.sideToMove == b.sideToMove && a.undoCount == b.undoCount;
 }
 
-void ExerciseMoves() {
+// Returns the number of legal moves in the list.
+int ExerciseMoves() {
     static Position before;
     before = position;
+    bool checkState = position.pieceCount[WhiteKing] <= 1 && position.pieceCount[BlackKing] <= 1;
     char san[SanBufferSize];
     char fen[FenBufferSize];
+    int legal = 0;
     for (int i = 0; i < list.count; ++i) {
         Move move = MoveAt(list, i);
         MoveToSan(move, position, san);
-        if (!SameState(position, before)) __builtin_trap();
-        if (MakeMove(position, move)) {
+        if (checkState && !SameState(position, before)) __builtin_trap();
+        bool predicted = IsLegalMove(position, move);
+        bool made = MakeMove(position, move);
+        if (predicted != made) __builtin_trap();
+        if (made) {
+            ++legal;
             GetFen(position, fen);
             UnmakeMove(position);
         }
-        if (!SameState(position, before)) __builtin_trap();
+        if (checkState && !SameState(position, before)) __builtin_trap();
     }
+    return legal;
 }
 
 }  // namespace
@@ -61,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char fen[FenBufferSize];
     GetFen(position, fen);
     GenerateAllMoves(list, position);
-    ExerciseMoves();
+    if (ExerciseMoves() != CountLegalMoves(position)) __builtin_trap();
     GenerateCaptures(list, position);
     GenerateQuietChecks(list, position);
     ExerciseMoves();

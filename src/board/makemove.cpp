@@ -35,22 +35,33 @@ CastlingRook RookFor(Move castle) {
     }
 }
 
-// A pawn capture onto the en-passant square is always the en-passant capture: the generator
-// never produces an ordinary capture onto that square.
-bool IsEnPassant(Move m, Square epSquare) {
-    return TypeOf(MovePiece(m)) == Pawn && MoveTo(m) == epSquare && MoveCaptured(m) != Empty;
+// The null move's record keeps a stale hash: readers stop at its empty move.
+void PushRecord(Position& pos, Move m) {
+    UndoRecord& record = pos.undoStack[pos.undoCount++];
+    record.castling = pos.castling;
+    record.epSquare = pos.epSquare;
+    record.fiftyCounter = pos.fiftyCounter;
+    if (m) record.hash = pos.hash;
+    record.move = m;
+}
+
+// Restores the fields the record keeps and passes the turn back; returns the record's move.
+Move PopRecord(Position& pos) {
+    const UndoRecord& record = pos.undoStack[--pos.undoCount];
+    pos.epSquare = record.epSquare;
+    pos.castling = record.castling;
+    pos.fiftyCounter = record.fiftyCounter;
+    pos.ply -= 1;
+    pos.hash ^= SideKey;
+    pos.sideToMove ^= 1;
+    return record.move;
 }
 
 }  // namespace
 
 bool MakeMove(Position& pos, Move m) {
     if (pos.undoCount >= UndoStackSize) return false;
-    UndoRecord& record = pos.undoStack[pos.undoCount++];
-    record.castling = pos.castling;
-    record.epSquare = pos.epSquare;
-    record.fiftyCounter = pos.fiftyCounter;
-    record.hash = pos.hash;
-    record.move = m;
+    PushRecord(pos, m);
 
     Square from = MoveFrom(m), to = MoveTo(m);
     PieceCode piece = MovePiece(m), captured = MoveCaptured(m), promotion = MovePromotion(m);
@@ -64,7 +75,7 @@ bool MakeMove(Position& pos, Move m) {
         case Pawn:
             pos.fiftyCounter = 0;
             RemovePiece(pos, from);
-            if (IsEnPassant(m, pos.epSquare)) {
+            if (IsEnPassantCapture(m, pos.epSquare)) {
                 RemovePiece(pos, us == White ? to + 8 : to - 8);
                 PutPiece(pos, to, piece);
             } else {
@@ -135,7 +146,7 @@ bool IsLegalMove(const Position& pos, Move m) {
     Bitboard toBit = SquareBit(to);
     Bitboard removed = toBit;  // enemy pieces gone after the move
     Bitboard occupied = (Occupied(pos) & ~SquareBit(from)) | toBit;
-    if (IsEnPassant(m, pos.epSquare)) {
+    if (IsEnPassantCapture(m, pos.epSquare)) {
         Bitboard victim = SquareBit(us == White ? to + 8 : to - 8);
         removed |= victim;
         occupied &= ~victim;
@@ -160,53 +171,9 @@ bool IsLegalMove(const Position& pos, Move m) {
              (RookAttacks(king, occupied) & straight));
 }
 
-namespace {
-
-// Own pieces standing alone between the king and an enemy slider on its line.
-Bitboard PinnedPieces(const Position& pos, int us) {
-    int them = us ^ 1;
-    Square king = pos.kingSquare[us];
-    const Bitboard* pieces = pos.pieceBits;
-    Bitboard occupied = Occupied(pos);
-    Bitboard snipers = (BishopRays[king] & (pieces[Bishop | them] | pieces[Queen | them])) |
-                       (RookRays[king] & (pieces[Rook | them] | pieces[Queen | them]));
-    Bitboard pinned = 0;
-    while (snipers) {
-        Bitboard blockers = Between[PopLowestSquare(snipers)][king] & occupied;
-        if (blockers && !(blockers & (blockers - 1))) pinned |= blockers & pos.colourBits[us];
-    }
-    return pinned;
-}
-
-}  // namespace
-
-int CountLegalMoves(const Position& pos, const MoveList& list) {
-    int us = pos.sideToMove;
-    if (pos.undoCount >= UndoStackSize) return 0;
-    bool inCheck = InCheck(pos);
-    // A missing or doubled king is not where kingSquare says: test every move then.
-    bool trusted = !inCheck && pos.board[pos.kingSquare[us]] == (King | us);
-    Bitboard risky = trusted ? PinnedPieces(pos, us) | SquareBit(pos.kingSquare[us]) : ~Bitboard(0);
-    int legal = 0;
-    for (int i = 0; i < list.count; ++i) {
-        Move m = list.entries[i].move;
-        bool safe = !(risky & SquareBit(MoveFrom(m))) && !IsEnPassant(m, pos.epSquare);
-        legal += safe || IsLegalMove(pos, m);
-    }
-    return legal;
-}
-
 void UnmakeMove(Position& pos) {
     if (pos.undoCount <= 0) return;
-    const UndoRecord& record = pos.undoStack[--pos.undoCount];
-    pos.epSquare = record.epSquare;
-    pos.castling = record.castling;
-    pos.fiftyCounter = record.fiftyCounter;
-    pos.ply -= 1;
-    pos.hash ^= SideKey;
-    pos.sideToMove ^= 1;
-
-    Move m = record.move;
+    Move m = PopRecord(pos);
     Square from = MoveFrom(m), to = MoveTo(m);
     PieceCode piece = MovePiece(m), captured = MoveCaptured(m), promotion = MovePromotion(m);
     int us = piece & 1, them = us ^ 1;
@@ -230,7 +197,7 @@ void UnmakeMove(Position& pos) {
             PutPiece(pos, rook.from, Rook | us);
             return;
         }
-    } else if (IsEnPassant(m, pos.epSquare)) {
+    } else if (IsEnPassantCapture(m, pos.epSquare)) {
         RemovePiece(pos, to);
         PutPiece(pos, from, piece);
         PutPiece(pos, us == White ? to + 8 : to - 8, captured);
@@ -243,11 +210,7 @@ void UnmakeMove(Position& pos) {
 
 bool MakeNullMove(Position& pos) {
     if (pos.undoCount >= UndoStackSize) return false;
-    UndoRecord& record = pos.undoStack[pos.undoCount++];
-    record.castling = pos.castling;
-    record.epSquare = pos.epSquare;
-    record.fiftyCounter = pos.fiftyCounter;
-    record.move = 0;
+    PushRecord(pos, 0);
     pos.hash ^= SideKey;
     pos.epSquare = NoSquare;
     pos.sideToMove ^= 1;
@@ -256,12 +219,5 @@ bool MakeNullMove(Position& pos) {
 }
 
 void UnmakeNullMove(Position& pos) {
-    if (pos.undoCount <= 0) return;
-    const UndoRecord& record = pos.undoStack[--pos.undoCount];
-    pos.epSquare = record.epSquare;
-    pos.castling = record.castling;
-    pos.fiftyCounter = record.fiftyCounter;
-    pos.hash ^= SideKey;
-    pos.sideToMove ^= 1;
-    pos.ply -= 1;
+    if (pos.undoCount > 0) PopRecord(pos);
 }

@@ -1,7 +1,6 @@
 // Making and taking back moves and null moves.
 #pragma once
 
-#include "board/movegen.h"
 #include "board/position.h"
 #include "board/types.h"
 
@@ -12,9 +11,11 @@ void UnmakeMove(Position& pos);
 // Whether a generated move leaves the mover's king safe, decided without making it; agrees
 // with MakeMove on every generated move (leaf counting uses it).
 bool IsLegalMove(const Position& pos, Move m);
-// The number of legal moves among a generated list of the position, for leaf counting: only
-// king moves, en-passant captures, moves of pinned pieces and replies to a check are tested.
-int CountLegalMoves(const Position& pos, const MoveList& list);
+// A pawn capture onto the en-passant square is always the en-passant capture: the generator
+// never produces an ordinary capture onto that square.
+constexpr bool IsEnPassantCapture(Move m, Square epSquare) {
+    return TypeOf(MovePiece(m)) == Pawn && MoveTo(m) == epSquare && MoveCaptured(m) != Empty;
+}
 // False when the history is full; nothing is changed then.
 bool MakeNullMove(Position& pos);
 void UnmakeNullMove(Position& pos);

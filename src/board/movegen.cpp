@@ -4,6 +4,7 @@
 
 #include "board/attacks.h"
 #include "board/bitboard.h"
+#include "board/makemove.h"
 
 MoveList PlyMoveLists[MaxPly];
 
@@ -28,10 +29,43 @@ PawnRows RowsFor(int us) {
     return us == White ? PawnRows{-8, 6, 1, RowBits(0)} : PawnRows{8, 1, 6, RowBits(7)};
 }
 
-void AddPromotions(MoveList& list, Square from, Square to, PieceCode pawn, PieceCode captured) {
+// Where generated moves go: into a list, or counted when legal (leaf counting).
+struct ListSink {
+    MoveList& list;
+    void Add(Move m) { AddMove(list, m); }
+    void AddTargets(const Position& pos, Square from, PieceCode piece, Bitboard targets) {
+        while (targets) {
+            Square to = PopLowestSquare(targets);
+            AddMove(list, EncodeMove(from, to, piece, pos.board[to]));
+        }
+    }
+};
+
+struct LegalCounter {
+    const Position& pos;
+    Bitboard risky;  // origins whose moves need the full legality test
+    int count;
+    void Add(Move m) {
+        bool safe = !(risky & SquareBit(MoveFrom(m))) && !IsEnPassantCapture(m, pos.epSquare);
+        count += safe || IsLegalMove(pos, m);
+    }
+    void AddTargets(const Position& pos, Square from, PieceCode piece, Bitboard targets) {
+        if (!(risky & SquareBit(from))) {
+            count += PopCount(targets);
+            return;
+        }
+        while (targets) {
+            Square to = PopLowestSquare(targets);
+            count += IsLegalMove(pos, EncodeMove(from, to, piece, pos.board[to]));
+        }
+    }
+};
+
+template <typename Sink>
+void AddPromotions(Sink& sink, Square from, Square to, PieceCode pawn, PieceCode captured) {
     int colour = pawn & 1;
     for (int type : {Queen, Rook, Bishop, Knight}) {
-        AddMove(list, EncodeMove(from, to, pawn, captured, type | colour));
+        sink.Add(EncodeMove(from, to, pawn, captured, type | colour));
     }
 }
 
@@ -44,7 +78,8 @@ Bitboard PawnCaptureTargets(const Position& pos, int them) {
     return targets;
 }
 
-void AddPawnCaptures(MoveList& list, const Position& pos, Square from, Bitboard targets,
+template <typename Sink>
+void AddPawnCaptures(Sink& list, const Position& pos, Square from, Bitboard targets,
                      const PawnRows& rows) {
     PieceCode pawn = pos.board[from];
     int us = pawn & 1;
@@ -53,59 +88,59 @@ void AddPawnCaptures(MoveList& list, const Position& pos, Square from, Bitboard 
         if (RowOf(from) == rows.promotionRow) {
             AddPromotions(list, from, to, pawn, pos.board[to]);
         } else {
-            AddMove(list, EncodeMove(from, to, pawn, pos.board[to]));
+            list.Add(EncodeMove(from, to, pawn, pos.board[to]));
         }
     }
 }
 
 // Pushes of one pawn whose destinations lie in allowed (everything, or the check-blocking
 // squares when evading).
-void AddPawnPushes(MoveList& list, const Position& pos, Square from, Bitboard allowed,
+template <typename Sink>
+void AddPawnPushes(Sink& list, const Position& pos, Square from, Bitboard allowed,
                    const PawnRows& rows) {
     Square ahead = from + rows.forward;
     if (pos.board[ahead] != Empty) return;
     PieceCode pawn = pos.board[from];
     bool aheadAllowed = (allowed & SquareBit(ahead)) != 0;
     if (RowOf(from) == rows.doubleStepRow) {
-        if (aheadAllowed) AddMove(list, EncodeMove(from, ahead, pawn));
+        if (aheadAllowed) list.Add(EncodeMove(from, ahead, pawn));
         Square twoAhead = ahead + rows.forward;
         if (pos.board[twoAhead] == Empty && (allowed & SquareBit(twoAhead))) {
-            AddMove(list, EncodeMove(from, twoAhead, pawn));
+            list.Add(EncodeMove(from, twoAhead, pawn));
         }
     } else if (RowOf(from) == rows.promotionRow) {
         if (aheadAllowed) AddPromotions(list, from, ahead, pawn, Empty);
     } else if (aheadAllowed) {
-        AddMove(list, EncodeMove(from, ahead, pawn));
+        list.Add(EncodeMove(from, ahead, pawn));
     }
 }
 
 // Only an en-passant square with the enemy pawn in front of it and nothing on it can be
 // captured onto; set-up texts may name any square.
-void AddEnPassant(MoveList& list, const Position& pos, int us) {
+template <typename Sink>
+void AddEnPassant(Sink& list, const Position& pos, int us) {
     Square ep = pos.epSquare;
     if (ep == NoSquare || RowOf(ep) != (us == White ? 2 : 5)) return;
     int them = us ^ 1;
     Square victim = us == White ? ep + 8 : ep - 8;
     if (pos.board[ep] != Empty || pos.board[victim] != (Pawn | them)) return;
     for (Bitboard pawns = PawnAttacks[ep][them] & pos.pieceBits[Pawn | us]; pawns;) {
-        AddMove(list, EncodeMove(PopLowestSquare(pawns), ep, Pawn | us, Pawn | them));
+        list.Add(EncodeMove(PopLowestSquare(pawns), ep, Pawn | us, Pawn | them));
     }
 }
 
-template <typename Attacks>
-void AddPieceMoves(MoveList& list, const Position& pos, PieceCode piece, Bitboard allowed,
+template <typename Sink, typename Attacks>
+void AddPieceMoves(Sink& sink, const Position& pos, PieceCode piece, Bitboard allowed,
                    Attacks attacks) {
     for (Bitboard pieces = pos.pieceBits[piece]; pieces;) {
         Square from = PopLowestSquare(pieces);
-        for (Bitboard targets = attacks(from) & allowed; targets;) {
-            Square to = PopLowestSquare(targets);
-            AddMove(list, EncodeMove(from, to, piece, pos.board[to]));
-        }
+        sink.AddTargets(pos, from, piece, attacks(from) & allowed);
     }
 }
 
 // Knights, bishops, rooks, queens and (unless kingToo is false) the king, onto allowed.
-void AddOfficerMoves(MoveList& list, const Position& pos, int us, Bitboard allowed, bool kingToo) {
+template <typename Sink>
+void AddOfficerMoves(Sink& list, const Position& pos, int us, Bitboard allowed, bool kingToo) {
     Bitboard occupied = Occupied(pos);
     AddPieceMoves(list, pos, Knight | us, allowed, [](Square s) { return KnightAttacks[s]; });
     AddPieceMoves(list, pos, Bishop | us, allowed,
@@ -135,7 +170,8 @@ bool NoneAttacked(const Position& pos, std::initializer_list<Square> squares, in
 
 // The rook is required on its corner too: rights from a set-up text are taken on trust, and
 // castling without the rook would move a piece that is not there.
-void AddCastling(MoveList& list, const Position& pos, int us) {
+template <typename Sink>
+void AddCastling(Sink& list, const Position& pos, int us) {
     int them = us ^ 1;
     Square king = us == White ? 60 : 4;
     if (pos.board[king] != (King | us)) return;
@@ -145,19 +181,17 @@ void AddCastling(MoveList& list, const Position& pos, int us) {
     if ((pos.castling & kingSide) && pos.board[king + 3] == rook &&
         AllEmpty(pos, {king + 1, king + 2}) &&
         NoneAttacked(pos, {king, king + 1, king + 2}, them)) {
-        AddMove(list, us == White ? WhiteCastleKingSide : BlackCastleKingSide);
+        list.Add(us == White ? WhiteCastleKingSide : BlackCastleKingSide);
     }
     if ((pos.castling & queenSide) && pos.board[king - 4] == rook &&
         AllEmpty(pos, {king - 3, king - 2, king - 1}) &&
         NoneAttacked(pos, {king, king - 1, king - 2}, them)) {
-        AddMove(list, us == White ? WhiteCastleQueenSide : BlackCastleQueenSide);
+        list.Add(us == White ? WhiteCastleQueenSide : BlackCastleQueenSide);
     }
 }
 
-}  // namespace
-
-void GenerateAllMoves(MoveList& list, const Position& pos) {
-    list.count = 0;
+template <typename Sink>
+void AddAllMoves(Sink& list, const Position& pos) {
     int us = pos.sideToMove, them = us ^ 1;
     PawnRows rows = RowsFor(us);
     Bitboard captureTargets = PawnCaptureTargets(pos, them);
@@ -171,8 +205,44 @@ void GenerateAllMoves(MoveList& list, const Position& pos) {
     AddCastling(list, pos, us);
 }
 
-void GenerateCaptures(MoveList& list, const Position& pos) {
+// Own pieces standing alone between the king and an enemy slider on its line.
+Bitboard PinnedPieces(const Position& pos, int us) {
+    int them = us ^ 1;
+    Square king = pos.kingSquare[us];
+    const Bitboard* pieces = pos.pieceBits;
+    Bitboard occupied = Occupied(pos);
+    Bitboard snipers = (BishopRays[king] & (pieces[Bishop | them] | pieces[Queen | them])) |
+                       (RookRays[king] & (pieces[Rook | them] | pieces[Queen | them]));
+    Bitboard pinned = 0;
+    while (snipers) {
+        Bitboard blockers = Between[PopLowestSquare(snipers)][king] & occupied;
+        if (blockers && !(blockers & (blockers - 1))) pinned |= blockers & pos.colourBits[us];
+    }
+    return pinned;
+}
+
+}  // namespace
+
+void GenerateAllMoves(MoveList& list, const Position& pos) {
     list.count = 0;
+    ListSink sink{list};
+    AddAllMoves(sink, pos);
+}
+
+int CountLegalMoves(const Position& pos) {
+    if (pos.undoCount >= UndoStackSize) return 0;
+    int us = pos.sideToMove;
+    // In check, or with a king missing or doubled, every move gets the full test.
+    bool trusted = !InCheck(pos) && pos.board[pos.kingSquare[us]] == (King | us);
+    Bitboard risky = trusted ? PinnedPieces(pos, us) | SquareBit(pos.kingSquare[us]) : ~Bitboard(0);
+    LegalCounter counter{pos, risky, 0};
+    AddAllMoves(counter, pos);
+    return counter.count;
+}
+
+void GenerateCaptures(MoveList& moves, const Position& pos) {
+    moves.count = 0;
+    ListSink list{moves};
     int us = pos.sideToMove, them = us ^ 1;
     PawnRows rows = RowsFor(us);
     Bitboard captureTargets = PawnCaptureTargets(pos, them);
@@ -187,7 +257,8 @@ void GenerateCaptures(MoveList& list, const Position& pos) {
     AddOfficerMoves(list, pos, us, pos.colourBits[them], true);
 }
 
-void GenerateQuietChecks(MoveList& list, const Position& pos) {
+void GenerateQuietChecks(MoveList& moves, const Position& pos) {
+    ListSink list{moves};
     int us = pos.sideToMove;
     Square enemyKing = pos.kingSquare[us ^ 1];
     Bitboard occupied = Occupied(pos);
@@ -204,8 +275,9 @@ void GenerateQuietChecks(MoveList& list, const Position& pos) {
                   [occupied](Square s) { return QueenAttacks(s, occupied); });
 }
 
-void GenerateEvasions(MoveList& list, const Position& pos) {
-    list.count = 0;
+void GenerateEvasions(MoveList& moves, const Position& pos) {
+    moves.count = 0;
+    ListSink list{moves};
     int us = pos.sideToMove, them = us ^ 1;
     Square king = pos.kingSquare[us];
     Bitboard occupied = Occupied(pos);
@@ -230,7 +302,6 @@ void GenerateEvasions(MoveList& list, const Position& pos) {
     if (pos.board[king] != (King | us)) return;  // a set-up text without this king
     for (Bitboard targets = KingAttacks[king] & ~pos.colourBits[us]; targets;) {
         Square to = PopLowestSquare(targets);
-        if (!IsAttacked(pos, to, them))
-            AddMove(list, EncodeMove(king, to, King | us, pos.board[to]));
+        if (!IsAttacked(pos, to, them)) list.Add(EncodeMove(king, to, King | us, pos.board[to]));
     }
 }

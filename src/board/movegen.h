@@ -33,3 +33,6 @@ void GenerateAllMoves(MoveList& list, const Position& pos);
 void GenerateCaptures(MoveList& list, const Position& pos);
 void GenerateQuietChecks(MoveList& list, const Position& pos);
 void GenerateEvasions(MoveList& list, const Position& pos);
+// The number of legal moves, counted without making them (leaf counting); equals the moves of
+// GenerateAllMoves that MakeMove accepts.
+int CountLegalMoves(const Position& pos);

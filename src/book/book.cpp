@@ -1,7 +1,6 @@
 #include "book/book.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "board/makemove.h"

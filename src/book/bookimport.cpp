@@ -62,8 +62,9 @@ void BlankCommentsAndVariations(char* piece, MovetextState& state) {
 }
 
 // "1." or "1" opens a game; "1..." is Black's first move number after a comment and
-// continues the game.
+// continues the game. A line end after the word is not part of it.
 bool StartsGame(const char* word, size_t length) {
+    while (length > 0 && (word[length - 1] == '\n' || word[length - 1] == '\r')) --length;
     if (length == 1) return word[0] == '1';
     return word[0] == '1' && word[1] == '.' && !(length >= 3 && word[2] == '.');
 }

@@ -40,6 +40,8 @@ int LimitDepth(int depth, const Position& pos) {
 
 uint64_t Perft(Position& pos, int depth) {
     if (depth == 0) return 1;
+    // The last ply is counted without making its moves; the totals are the same.
+    if (depth == 1) return uint64_t(CountLegalMoves(pos));
     MoveList& list = PlyMoveLists[depth];
     GenerateAllMoves(list, pos);
     uint64_t sum = 0;

@@ -1,3 +1,5 @@
 #include "frontend/startup.h"
 
-int main() { StartEngine(); }
+int main() {
+    StartEngine();
+}

@@ -32,22 +32,22 @@ int32_t KnpsToNps(int32_t knps) {
     return int32_t(nps);
 }
 
-void ApplyStrengthSettings() {
-    limitStrength = GetConfigInt(configTable, "UCI_LimitStrength", 0) != 0;
-    SetStrengthFromElo(GetConfigInt(configTable, "UCI_Elo", 2500));
-    int32_t knps = GetConfigInt(configTable, "LimitKNPS", NoKnpsGiven);
+}  // namespace
+
+void ApplyStrengthSettings(const ConfigTable& table) {
+    limitStrength = GetConfigInt(table, "UCI_LimitStrength", 0) != 0;
+    SetStrengthFromElo(GetConfigInt(table, "UCI_Elo", 2500));
+    int32_t knps = GetConfigInt(table, "LimitKNPS", NoKnpsGiven);
     if (knps != NoKnpsGiven) {
         npsLimit = KnpsToNps(knps);
         limitStrength = true;
     }
 }
 
-}  // namespace
-
 void StartEngine() {
     ReadConfigFile(configTable);
     if (GetConfigInt(configTable, "WriteLog", 0) != 0) logFile = fopen("talun.log", "at");
-    ApplyStrengthSettings();
+    ApplyStrengthSettings(configTable);
     Highlight(true);
     Output("\n%s (%s)\n\n", EngineName, ReleaseDate);
     Highlight(false);

@@ -99,9 +99,9 @@ void ExpectConsistent(const Position& pos) {
 
 uint64_t CountLeaves(Position& pos, int depth) {
     if (depth == 0) return 1;
+    if (depth == 1) return uint64_t(CountLegalMoves(pos));
     MoveList& list = PlyMoveLists[depth];
     GenerateAllMoves(list, pos);
-    if (depth == 1) return uint64_t(CountLegalMoves(pos, list));
     uint64_t sum = 0;
     for (int i = 0; i < list.count; ++i) {
         if (!MakeMove(pos, MoveAt(list, i))) continue;
@@ -546,7 +546,7 @@ int CountLegalityDisagreements(Position& pos, int depth) {
             UnmakeMove(pos);
         }
     }
-    return disagreements + (CountLegalMoves(pos, list) != legal);
+    return disagreements + (CountLegalMoves(pos) != legal);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "frontend/startup.h"
+#include "search/strength.h"
+
 namespace {
 
 // A table read from a temporary file with the given contents.
@@ -90,4 +93,31 @@ TEST(Config, AMissingFileGivesAnEmptyTable) {
     EXPECT_FALSE(ReadConfigFromPath(table, "/nonexistent/Talun.ini"));
     EXPECT_EQ(table.count, 0);
     EXPECT_EQ(GetConfigInt(table, "WriteLog", 7), 7);
+}
+
+TEST(StrengthSettings, RatingSpeedAndKnpsOverride) {
+    struct Case {
+        const char* contents;
+        bool limit;
+        int32_t nps;
+    } cases[] = {
+        {"", false, 2000000},  // UCI_Elo 2500 by default
+        {"UCI_LimitStrength 1\nUCI_Elo 2100\n", true, 200000},
+        {"UCI_Elo 2100\nLimitKNPS 9999\n", false, 200000},  // 9999 means no value
+        {"UCI_LimitStrength 0\nLimitKNPS 50\n", true, 50000},
+        {"UCI_Elo 1000\nLimitKNPS 50\n", true, 50000},  // the speed overrides the rating
+        {"LimitKNPS 99999999\n", true, INT32_MAX},
+        {"LimitKNPS -99999999\n", true, INT32_MIN},
+        {"UCI_LimitStrength yes\n", false, 2000000},
+    };
+    bool savedLimit = limitStrength;
+    int32_t savedNps = npsLimit;
+    for (const Case& c : cases) {
+        ConfigFile config(c.contents);
+        ApplyStrengthSettings(config.table);
+        EXPECT_EQ(limitStrength, c.limit) << c.contents;
+        EXPECT_EQ(npsLimit, c.nps) << c.contents;
+    }
+    limitStrength = savedLimit;
+    npsLimit = savedNps;
 }
