@@ -26,17 +26,40 @@ inline bool IsCaptureOrPromotion(Move m) {
 
 void ScoreMoves(MoveList& list, const Position& pos, Move hashMove, Move killerMove,
                 Move mateKillerMove);
-// Brings the best remaining entry to index i; among equal scores the earlier one stays.
-inline void PickNextMove(MoveList& list, int i) {
+// Scans the entries behind i, swapping each that scores above entry i into place, until one
+// reaches stopAt. The entry at i travels in a register, so each swap writes one entry.
+inline void SelectInto(MoveList& list, int i, int32_t stopAt) {
     MoveEntry* entries = list.entries;
+    MoveEntry held = entries[i];
     for (int j = i + 1; j < list.count; j++) {
-        if (entries[j].score > entries[i].score) {
-            MoveEntry swapped = entries[i];
-            entries[i] = entries[j];
-            entries[j] = swapped;
+        if (entries[j].score > held.score) {
+            MoveEntry better = entries[j];
+            entries[j] = held;
+            held = better;
+            if (held.score >= stopAt) break;
         }
     }
+    entries[i] = held;
 }
+
+// Brings the best remaining entry to index i; among equal scores the earlier one stays.
+inline void PickNextMove(MoveList& list, int i) {
+    SelectInto(list, i, INT32_MAX);
+}
+
+// The same selection for a loop that picks i = 0, 1, 2, ... in turn. After each pick no entry
+// behind i scores above entry i, so ceiling (any value before the first pick) carries that
+// score to the next pick. Once entry i reaches it nothing further back can displace it, and
+// the rest of the scan, which would swap nothing, is skipped.
+inline void PickNextMove(MoveList& list, int i, int32_t& ceiling) {
+    if (i == 0) {
+        SelectInto(list, 0, INT32_MAX);
+    } else if (list.entries[i].score < ceiling) {
+        SelectInto(list, i, ceiling);
+    }
+    ceiling = list.entries[i].score;
+}
+
 // For a move that raised alpha, with the remaining depth of its node.
 void UpdateHistory(Move m, int depth);
 // For a move that produced a cut-off with score at the node of the given ply; captures and

@@ -3,6 +3,7 @@
 #include "board/attacks.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
+#include "board/zobrist.h"
 #include "eval/evaluate.h"
 #include "frontend/checkinput.h"
 #include "search/ordering.h"
@@ -42,17 +43,6 @@ inline bool HistoryFull(const Position& pos) {
     return pos.undoCount >= UndoStackSize;
 }
 
-}  // namespace
-
-bool DrawByMaterial(const Position& pos) {
-    int white = pos.material[White], black = pos.material[Black];
-    if (white == 0 && black == 0) return true;
-    if (pos.pieceCount[WhitePawn] != 0 || pos.pieceCount[BlackPawn] != 0) return false;
-    return (white == 0 && black < 600) || (black == 0 && white < 600);
-}
-
-namespace {
-
 // One earlier occurrence since the last capture or pawn move is a draw; a null move in
 // between hides everything before it.
 bool IsRepetition(const Position& pos) {
@@ -66,23 +56,71 @@ bool IsRepetition(const Position& pos) {
     return count >= 2;
 }
 
-}  // namespace
-
-bool Extends(const Position& pos, Move m) {
+// A pawn stepping onto the square before promotion.
+inline bool PawnToSeventh(Move m) {
     PieceCode piece = MovePiece(m);
     Square to = MoveTo(m);
-    if (piece == WhitePawn && RowOf(to) == 1) return true;
-    if (piece == BlackPawn && RowOf(to) == 6) return true;
-    return InCheck(pos);
+    return (piece == WhitePawn && RowOf(to) == 1) || (piece == BlackPawn && RowOf(to) == 6);
 }
+
+}  // namespace
+
+bool DrawByMaterial(const Position& pos) {
+    int white = pos.material[White], black = pos.material[Black];
+    if (white == 0 && black == 0) return true;
+    if (pos.pieceCount[WhitePawn] != 0 || pos.pieceCount[BlackPawn] != 0) return false;
+    return (white == 0 && black < 600) || (black == 0 && white < 600);
+}
+
+bool Extends(const Position& pos, Move m) {
+    return PawnToSeventh(m) || InCheck(pos);
+}
+
+namespace {
+
+// Whether the side to move is in check, when the caller already knows it: set just before a
+// child is entered and taken by that child at once (-1: not known).
+int checkHint = -1;
+
+inline int TakeCheckHint() {
+    int hint = checkHint;
+    checkHint = -1;
+    return hint;
+}
+
+// The quiescence test for dropping a move. A plain capture was scored by its exchange value,
+// and both forms agree without a promotion; a promotion never loses, since only the pawn is
+// put at risk; a quiet check needs the exchange worked out.
+inline bool LosesMaterial(const Position& pos, const MoveEntry& entry) {
+    Move m = entry.move;
+    if (MovePromotion(m)) return false;
+    if (MoveCaptured(m)) return entry.score < CaptureScore;
+    return StaticExchange(pos, m, QuiescenceForm) < 0;
+}
+
+// The key of the position after m, except that castling rights, the rook of a castling and
+// the pawn taken en passant are ignored: close enough to prefetch the table slot.
+inline uint64_t KeyAfter(const Position& pos, Move m) {
+    Square from = MoveFrom(m), to = MoveTo(m);
+    PieceCode piece = MovePiece(m), captured = MoveCaptured(m), promotion = MovePromotion(m);
+    uint64_t hash =
+        pos.hash ^ SideKey ^ PieceKeys[from][piece] ^ PieceKeys[to][promotion ? promotion : piece];
+    if (captured) hash ^= PieceKeys[to][captured];
+    int step = to - from;
+    uint64_t epSquare = TypeOf(piece) == Pawn && (step == 16 || step == -16) ? (from + to) / 2 : 64;
+    return hash ^ pos.castling ^ epSquare;
+}
+
+}  // namespace
 
 int Quiescence(int alpha, int beta, int ply, int qdepth) {
     Position& pos = searchPosition;
+    int hint = TakeCheckHint();
     plyPv[ply].clear();
     VisitNode();
     if (ply >= MaxPly) return 0;
     if (HistoryFull(pos)) return Evaluate(pos, alpha, beta);
-    bool inCheck = InCheck(pos);
+    bool inCheck = hint >= 0 ? hint != 0 : InCheck(pos);
     if (!inCheck) {
         int standPat = Evaluate(pos, alpha, beta);
         if (standPat >= alpha) alpha = standPat;
@@ -99,10 +137,11 @@ int Quiescence(int alpha, int beta, int ply, int qdepth) {
     ScoreMoves(list, pos, 0, killer[ply], mateKiller[ply]);
 
     int legal = 0;
+    int32_t ceiling = 0;
     for (int i = 0; i < list.count; i++) {
-        PickNextMove(list, i);
+        PickNextMove(list, i, ceiling);
         Move m = list.entries[i].move;
-        if (!inCheck && StaticExchange(pos, m, QuiescenceForm) < 0) continue;
+        if (!inCheck && LosesMaterial(pos, list.entries[i])) continue;
         if (!MakeMove(pos, m)) continue;
         legal++;
         int score = -Quiescence(-beta, -alpha, ply + 1, qdepth + 1);
@@ -120,6 +159,7 @@ int Quiescence(int alpha, int beta, int ply, int qdepth) {
 
 int AlphaBeta(int alpha, int beta, int depth, int ply, bool afterNull) {
     Position& pos = searchPosition;
+    int hint = TakeCheckHint();
     if (alphaBetaObserver) alphaBetaObserver(alpha, beta, depth, ply, afterNull);
     plyPv[ply].clear();
     VisitNode();
@@ -128,7 +168,7 @@ int AlphaBeta(int alpha, int beta, int depth, int ply, bool afterNull) {
     if (!afterNull && IsRepetition(pos)) return 0;
     if (HistoryFull(pos)) return Evaluate(pos, alpha, beta);
     bool pvNode = beta - alpha > 1;
-    bool inCheck = InCheck(pos);
+    bool inCheck = hint >= 0 ? hint != 0 : InCheck(pos);
 
     int bound = UpperBound;
     Move hashMove = 0;
@@ -137,18 +177,27 @@ int AlphaBeta(int alpha, int beta, int depth, int ply, bool afterNull) {
 
     if (depth <= 0 && !inCheck) {
         nodeCount--;  // the quiescence node counts itself
+        checkHint = 0;
         return Quiescence(alpha, beta, ply, 0);
     }
+
+    // The hash move is nearly always searched first: its slot has the whole move generation
+    // to arrive.
+    if (hashMove) PrefetchHash(KeyAfter(pos, hashMove));
 
     if (!inCheck && !pvNode && depth <= 3) {
         int e = Evaluate(pos, -Infinity, Infinity);
         int margin = razorMargin[depth];
-        if (e < beta - margin) return Quiescence(alpha, beta, ply, 0);
+        if (e < beta - margin) {
+            checkHint = 0;
+            return Quiescence(alpha, beta, ply, 0);
+        }
         if (e > beta + margin) return beta;
     }
 
     if (!inCheck && !pvNode && !afterNull && depth >= 2 && pos.phaseMaterial[pos.sideToMove] >= 5 &&
         MakeNullMove(pos)) {
+        PrefetchHash(PositionKey(pos));
         int score = depth > 4 ? -AlphaBeta(-beta, -beta + 1, depth - 4, ply + 1, true)
                               : -Quiescence(-beta, -beta + 1, ply + 1, 0);
         UnmakeNullMove(pos);
@@ -168,25 +217,40 @@ int AlphaBeta(int alpha, int beta, int depth, int ply, bool afterNull) {
     int legal = 0;
     int result = 0;
     bool cutOff = false;
+    int32_t ceiling = 0;
+    if (list.count > 0) {
+        PickNextMove(list, 0, ceiling);
+        if (list.entries[0].move != hashMove) PrefetchHash(KeyAfter(pos, list.entries[0].move));
+    }
     for (int i = 0; i < list.count; i++) {
-        PickNextMove(list, i);
         Move m = list.entries[i].move;
+        // The next move is picked now: nothing below changes the entries behind i, so the
+        // order is the same, and its table slot has the whole of this move's search to load.
+        if (i + 1 < list.count) {
+            PickNextMove(list, i + 1, ceiling);
+            PrefetchHash(KeyAfter(pos, list.entries[i + 1].move));
+        }
         if (!MakeMove(pos, m)) continue;
         legal++;
-        int newDepth = Extends(pos, m) ? depth : depth - 1;
+        bool givesCheck = InCheck(pos);
+        int newDepth = givesCheck || PawnToSeventh(m) ? depth : depth - 1;
         int score;
         bool reduced = mayReduce && legal > 4 && !IsCaptureOrPromotion(m);
         bool searchFully = true;
         if (reduced) {
+            checkHint = givesCheck;
             score = -AlphaBeta(-alpha - 1, -alpha, newDepth - 1, ply + 1, false);
             searchFully = score > alpha;
         }
         if (searchFully) {
             if (legal == 1 && !reduced) {
+                checkHint = givesCheck;
                 score = -AlphaBeta(-beta, -alpha, newDepth, ply + 1, false);
             } else {
+                checkHint = givesCheck;
                 score = -AlphaBeta(-alpha - 1, -alpha, newDepth, ply + 1, false);
                 if (score > alpha && score < beta) {
+                    checkHint = givesCheck;
                     score = -AlphaBeta(-beta, -alpha, newDepth, ply + 1, false);
                 }
             }

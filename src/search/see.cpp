@@ -19,32 +19,98 @@ Bitboard AttackersTo(const Position& pos, Square sq, int side, Bitboard occupanc
 
 namespace {
 
-// The least valuable piece of attackers (nonzero); among equals the first visited wins.
-Square LeastValuableAttacker(const Position& pos, Bitboard attackers, int& value) {
-    Square best = PopLowestSquare(attackers);
-    value = SeeValue[pos.board[best]];
-    while (attackers) {
-        Square sq = PopLowestSquare(attackers);
-        int v = SeeValue[pos.board[sq]];
-        if (v < value) {
-            value = v;
-            best = sq;
-        }
+// The exchange works on the attackers of both sides at once: taking a piece out of the
+// occupancy can only uncover sliders behind it, so only the two slider lookups are redone.
+struct Exchange {
+    const Position& pos;
+    Square sq;
+    Bitboard occupancy;
+    Bitboard attackers;  // of both sides, within occupancy
+    Bitboard diagonal, straight;
+
+    Exchange(const Position& p, Square target, Bitboard occ) : pos(p), sq(target), occupancy(occ) {
+        const Bitboard* pieces = pos.pieceBits;
+        diagonal =
+            pieces[WhiteBishop] | pieces[BlackBishop] | pieces[WhiteQueen] | pieces[BlackQueen];
+        straight = pieces[WhiteRook] | pieces[BlackRook] | pieces[WhiteQueen] | pieces[BlackQueen];
+        Bitboard pawns = (PawnAttacks[sq][Black] & pieces[WhitePawn]) |
+                         (PawnAttacks[sq][White] & pieces[BlackPawn]);
+        Bitboard knights = KnightAttacks[sq] & (pieces[WhiteKnight] | pieces[BlackKnight]);
+        Bitboard kings = KingAttacks[sq] & (pieces[WhiteKing] | pieces[BlackKing]);
+        attackers = pawns | knights | kings;
+        AddSliders();
     }
-    return best;
-}
+
+    void AddSliders() {
+        if (diagonal & BishopRays[sq]) attackers |= BishopAttacks(sq, occupancy) & diagonal;
+        if (straight & RookRays[sq]) attackers |= RookAttacks(sq, occupancy) & straight;
+        attackers &= occupancy;
+    }
+
+    // The least valuable attacker of side (there must be one) and its value: the lowest bit
+    // of the cheapest kind present, knights and bishops counting alike.
+    Square LeastValuable(int side, int& value) const {
+        const Bitboard* pieces = pos.pieceBits;
+        Bitboard mine = attackers & pos.colourBits[side];
+        Bitboard kind = mine & pieces[Pawn | side];
+        value = 100;
+        if (!kind) {
+            kind = mine & (pieces[Knight | side] | pieces[Bishop | side]);
+            value = 400;
+        }
+        if (!kind) {
+            kind = mine & pieces[Rook | side];
+            value = 600;
+        }
+        if (!kind) {
+            kind = mine & pieces[Queen | side];
+            value = 1200;
+        }
+        if (!kind) {
+            kind = mine;
+            value = 20000;
+        }
+        return LowestSquare(kind);
+    }
+
+    void Remove(Square from) {
+        Bitboard bit = SquareBit(from);
+        occupancy &= ~bit;
+        attackers &= ~bit;
+        AddSliders();
+    }
+
+    bool HasAttacker(int side) const { return attackers & pos.colourBits[side]; }
+
+    // Side captures or stops, each side in turn taking with its least valuable piece; the
+    // best result for side, as the recursive definition gives it.
+    int Swap(int side, int standScore, int targetValue) {
+        int stands[34];
+        int depth = 0;
+        while (HasAttacker(side) && depth < 34) {
+            stands[depth++] = standScore;
+            int value;
+            Square from = LeastValuable(side, value);
+            standScore = -(standScore + targetValue);
+            targetValue = value;
+            side ^= 1;
+            Remove(from);
+        }
+        int result = standScore;
+        while (depth > 0) {
+            int stand = stands[--depth];
+            result = -result > stand ? -result : stand;
+        }
+        return result;
+    }
+};
 
 }  // namespace
 
 int SeeSwap(const Position& pos, Square sq, int side, int standScore, int targetValue,
             Bitboard occupancy) {
-    Bitboard attackers = AttackersTo(pos, sq, side, occupancy);
-    if (!attackers) return standScore;
-    int value;
-    Square from = LeastValuableAttacker(pos, attackers, value);
-    int reply = -SeeSwap(pos, sq, side ^ 1, -(standScore + targetValue), value,
-                         occupancy & ~SquareBit(from));
-    return reply > standScore ? reply : standScore;
+    Exchange exchange(pos, sq, occupancy);
+    return exchange.Swap(side, standScore, targetValue);
 }
 
 int StaticExchange(const Position& pos, Move m, ExchangeForm form) {
@@ -55,10 +121,12 @@ int StaticExchange(const Position& pos, Move m, ExchangeForm form) {
     if (promotion) gain += SeeValue[promotion] - 100;
     int standing = form == OrderingForm && promotion ? SeeValue[promotion] : SeeValue[piece];
     Bitboard occupancy = Occupied(pos) & ~SquareBit(from);
-    Bitboard attackers = AttackersTo(pos, to, side ^ 1, occupancy);
-    if (!attackers) return gain;
+    // Most targets are not defended: that is settled from one side's attackers alone.
+    if (!AttackersTo(pos, to, side ^ 1, occupancy)) return gain;
+    Exchange exchange(pos, to, occupancy);
     int value;
-    Square first = LeastValuableAttacker(pos, attackers, value);
-    int result = SeeSwap(pos, to, side, gain - standing, value, occupancy & ~SquareBit(first));
+    Square first = exchange.LeastValuable(side ^ 1, value);
+    exchange.Remove(first);
+    int result = exchange.Swap(side, gain - standing, value);
     return result < gain ? result : gain;
 }

@@ -1,5 +1,6 @@
 #include "search/tt.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 HashEntry* hashEntries = nullptr;
 uint64_t hashSize = 0;
 uint8_t hashAge = 0;
+uint64_t hashReciprocal = 0;
 
 namespace {
 
@@ -30,15 +32,39 @@ uint64_t MaxEntries() {
     return limit;
 }
 
+// The table is mapped directly, aligned to 2 MB and marked for huge pages: its slots are
+// touched at random, and with small pages most probes would also miss the address cache.
+constexpr size_t HugePageBytes = size_t(2) << 20;
+void* mappedBase = nullptr;
+size_t mappedBytes = 0;
+
 HashEntry* AllocateEntries(uint64_t count) {
     if (count > MaxEntries()) return nullptr;
-    return static_cast<HashEntry*>(calloc(size_t(count), sizeof(HashEntry)));
+    size_t bytes = size_t(count) * sizeof(HashEntry);
+    if (bytes > SIZE_MAX - HugePageBytes) return nullptr;
+    size_t length = bytes + HugePageBytes;
+    void* base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED) return nullptr;
+    mappedBase = base;
+    mappedBytes = length;
+    uintptr_t aligned = (uintptr_t(base) + HugePageBytes - 1) & ~uintptr_t(HugePageBytes - 1);
+    size_t hugeBytes = (bytes + HugePageBytes - 1) & ~(HugePageBytes - 1);
+    if (aligned + hugeBytes <= uintptr_t(base) + length) {
+        madvise(reinterpret_cast<void*>(aligned), hugeBytes, MADV_HUGEPAGE);
+    }
+    return reinterpret_cast<HashEntry*>(aligned);
+}
+
+void ReleaseEntries() {
+    if (mappedBase) munmap(mappedBase, mappedBytes);
+    mappedBase = nullptr;
+    mappedBytes = 0;
 }
 
 }  // namespace
 
 void ResizeHash(double megabytes) {
-    if (hashEntries != &fallbackEntry) free(hashEntries);
+    ReleaseEntries();
     hashEntries = nullptr;
     double wanted = megabytes * 1048576.0 / EntryBytes;
     // NaN and sizes below one entry give one entry; sizes beyond any memory are capped
@@ -67,6 +93,7 @@ void ResizeHash(double megabytes) {
         }
     }
     hashSize = count;
+    hashReciprocal = UINT64_MAX / count;
     if (protocolMode != Uci) {
         Output("main hash: %8lld nodes = ", (long long)hashSize);
         Output("%lf MB\n", double(hashSize) * EntryBytes / 1048576.0);
@@ -78,7 +105,7 @@ namespace {
 constexpr int MateBound = 32719;
 
 HashEntry& SlotOf(uint64_t key) {
-    return hashEntries[key % hashSize];
+    return hashEntries[HashSlot(key)];
 }
 
 }  // namespace

@@ -20,6 +20,33 @@ struct HashEntry {
 extern HashEntry* hashEntries;
 extern uint64_t hashSize;
 extern uint8_t hashAge;
+// floor((2^64 - 1) / hashSize), 0 before the first table exists.
+extern uint64_t hashReciprocal;
+
+// key mod hashSize. A division by a variable is slow, and a 64-bit one on a 32-bit processor
+// is a library call: the quotient is estimated from the reciprocal (it comes out at most two
+// below the true one) and the remainder corrected.
+inline uint64_t HashSlot(uint64_t key) {
+    if (hashReciprocal == 0) return key % hashSize;
+#if defined(__SIZEOF_INT128__)
+    uint64_t quotient = uint64_t((unsigned __int128)key * hashReciprocal >> 64);
+#else
+    uint64_t keyLow = uint32_t(key), keyHigh = key >> 32;
+    uint64_t mLow = uint32_t(hashReciprocal), mHigh = hashReciprocal >> 32;
+    uint64_t lowLow = keyLow * mLow, lowHigh = keyLow * mHigh, highLow = keyHigh * mLow;
+    uint64_t middle = (lowLow >> 32) + uint32_t(lowHigh) + uint32_t(highLow);
+    uint64_t quotient = keyHigh * mHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32);
+#endif
+    uint64_t slot = key - quotient * hashSize;
+    while (slot >= hashSize) slot -= hashSize;
+    return slot;
+}
+
+// Starts loading the slot of a key so that a probe that follows finds it in the cache. Forced
+// inline: as a call of its own it counts as free of effects and the compiler drops it.
+__attribute__((always_inline)) inline void PrefetchHash(uint64_t key) {
+    __builtin_prefetch(&hashEntries[HashSlot(key)]);
+}
 
 void ResizeHash(double megabytes);
 void StoreHash(const Position& pos, Move move, int depth, int score, int bound, int ply);

@@ -27,6 +27,26 @@ TEST(PickNextMove, TakesTheBestAndKeepsTheEarlierOfEqualScores) {
     EXPECT_EQ(list.entries[3].move, 100u);
 }
 
+TEST(PickNextMove, TheCeilingFormPicksInTheSameOrder) {
+    uint32_t random = 12345;
+    for (int round = 0; round < 500; round++) {
+        MoveList plain, bounded;
+        plain.count = bounded.count = 1 + round % 60;
+        for (int i = 0; i < plain.count; i++) {
+            random = random * 1103515245u + 12345u;
+            // Few distinct values, so that ties are common.
+            int32_t score = int32_t((random >> 16) % (1 + round % 7)) - 2;
+            plain.entries[i] = bounded.entries[i] = {Move(i + 1), score};
+        }
+        int32_t ceiling = 12345;
+        for (int i = 0; i < plain.count; i++) {
+            PickNextMove(plain, i);
+            PickNextMove(bounded, i, ceiling);
+            ASSERT_EQ(bounded.entries[i].move, plain.entries[i].move) << round << " " << i;
+        }
+    }
+}
+
 TEST(ScoreMoves, RanksHashMoveCapturesKillersAndHistory) {
     ClearHistory();
     // White: knight can take the d5 pawn (defended by c6) or move quietly; pawn e4 takes d5.

@@ -4,24 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
+#include "board/attacks.h"
 #include "board/makemove.h"
 #include "board/move.h"
 #include "board/movegen.h"
 #include "board/position.h"
 #include "frontend/commandloop.h"
+#include "plain_root.h"
 #include "search/ordering.h"
 #include "search/search.h"
 #include "search/searchstate.h"
 #include "search/tt.h"
-
-// Resizes the table without printing its size line.
-inline void QuietResizeHash(double megabytes) {
-    ProtocolMode saved = protocolMode;
-    protocolMode = Uci;
-    ResizeHash(megabytes);
-    protocolMode = saved;
-}
 
 inline Position PositionFromFen(const char* fen) {
     Position pos;
@@ -48,17 +43,12 @@ inline void PlayMoves(Position& pos, std::initializer_list<const char*> moves) {
     }
 }
 
-// A fresh search state on the given position: a new empty table, cleared ordering tables,
-// no limits.
-inline void PrepareSearch(const Position& pos, double hashMegabytes = 16) {
-    searchPosition = pos;
-    SetLimits(0, 0, 0, 0, 0);
-    searchState = NotSearching;
-    stopRequest = NoStop;
-    nodeCount = 0;
-    bestLine.clear();
-    hashAge = 0;
-    QuietResizeHash(hashMegabytes);
-    ClearHistory();
-    StartSearchClock();
+inline std::string LineText(const MoveLine& line) {
+    std::string text;
+    char buffer[8];
+    for (Move m : line) {
+        if (!text.empty()) text += ' ';
+        text += MoveToText(m, buffer);
+    }
+    return text;
 }

@@ -77,3 +77,92 @@ TEST(StaticExchange, SwapStopsWhenContinuingLoses) {
 }
 
 }  // namespace
+
+namespace {
+
+// The exchange as defined, one recursion per capture, for comparing against.
+int ReferenceSwap(const Position& pos, Square sq, int side, int standScore, int targetValue,
+                  Bitboard occupancy) {
+    Bitboard attackers = AttackersTo(pos, sq, side, occupancy);
+    if (!attackers) return standScore;
+    Square best = 64;
+    int value = 1 << 30;
+    for (Bitboard rest = attackers; rest;) {
+        Square s = PopLowestSquare(rest);
+        if (SeeValue[pos.board[s]] < value) {
+            value = SeeValue[pos.board[s]];
+            best = s;
+        }
+    }
+    int reply = -ReferenceSwap(pos, sq, side ^ 1, -(standScore + targetValue), value,
+                               occupancy & ~SquareBit(best));
+    return reply > standScore ? reply : standScore;
+}
+
+int ReferenceExchange(const Position& pos, Move m, ExchangeForm form) {
+    Square from = MoveFrom(m), to = MoveTo(m);
+    PieceCode piece = MovePiece(m), promotion = MovePromotion(m);
+    int gain = SeeValue[MoveCaptured(m)] + (promotion ? SeeValue[promotion] - 100 : 0);
+    int standing = form == OrderingForm && promotion ? SeeValue[promotion] : SeeValue[piece];
+    Bitboard occupancy = Occupied(pos) & ~SquareBit(from);
+    int other = ColourOf(piece) ^ 1;
+    if (!AttackersTo(pos, to, other, occupancy)) return gain;
+    Square best = 64;
+    int value = 1 << 30;
+    for (Bitboard rest = AttackersTo(pos, to, other, occupancy); rest;) {
+        Square s = PopLowestSquare(rest);
+        if (SeeValue[pos.board[s]] < value) {
+            value = SeeValue[pos.board[s]];
+            best = s;
+        }
+    }
+    int result = ReferenceSwap(pos, to, ColourOf(piece), gain - standing, value,
+                               occupancy & ~SquareBit(best));
+    return result < gain ? result : gain;
+}
+
+// Every move of every position two plies deep from a few crowded positions.
+TEST(StaticExchange, AgreesWithTheRecursiveDefinition) {
+    const char* fens[] = {
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "r1b1k2r/pp1nqppp/2p1pn2/3p4/1bPP4/2NBPN2/PPQB1PPP/R3K2R w KQkq - 0 1",
+        "2r2rk1/1b2qppp/p2bpn2/1p1n4/3P4/P1NBBN2/1PQ2PPP/2R2RK1 w - - 0 1",
+        "1q2r1k1/3R1pp1/p3r2p/1p1Q4/8/1P3NP1/P4PKP/3R4 w - - 0 1",
+        "4k3/1P6/8/3pP3/8/8/6p1/4K2R w K d6 0 1",
+    };
+    long compared = 0;
+    for (const char* fen : fens) {
+        Position pos = PositionFromFen(fen);
+        MoveList first;
+        GenerateAllMoves(first, pos);
+        for (int i = 0; i < first.count; i++) {
+            Move m = MoveAt(first, i);
+            for (ExchangeForm form : {OrderingForm, QuiescenceForm}) {
+                ASSERT_EQ(StaticExchange(pos, m, form), ReferenceExchange(pos, m, form))
+                    << fen << " " << m;
+                compared++;
+            }
+            if (!MakeMove(pos, m)) continue;
+            MoveList second;
+            GenerateAllMoves(second, pos);
+            for (int j = 0; j < second.count; j++) {
+                Move reply = MoveAt(second, j);
+                for (ExchangeForm form : {OrderingForm, QuiescenceForm}) {
+                    ASSERT_EQ(StaticExchange(pos, reply, form), ReferenceExchange(pos, reply, form))
+                        << fen << " after " << m << ": " << reply;
+                    compared++;
+                }
+                const Square to = MoveTo(reply);
+                for (int side : {White, Black}) {
+                    ASSERT_EQ(
+                        SeeSwap(pos, to, side, 0, SeeValue[pos.board[to]], Occupied(pos)),
+                        ReferenceSwap(pos, to, side, 0, SeeValue[pos.board[to]], Occupied(pos)));
+                }
+            }
+            UnmakeMove(pos);
+        }
+    }
+    EXPECT_GT(compared, 10000);
+}
+
+}  // namespace

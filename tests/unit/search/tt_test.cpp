@@ -190,3 +190,42 @@ TEST_F(HashTable, ClearEmptiesKeysAndOrderingTables) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HashSlot, EqualsTheRemainderForEverySize) {
+    const double sizes[] = {0, 0.00004, 1, 3.3, 32, 100};
+    const uint64_t keys[] = {0,
+                             1,
+                             2,
+                             19,
+                             0xFFFFFFFFull,
+                             0x100000000ull,
+                             0x123456789ABCDEFull,
+                             0x8000000000000000ull,
+                             0xFFFFFFFFFFFFFFFEull,
+                             0xFFFFFFFFFFFFFFFFull};
+    for (double megabytes : sizes) {
+        QuietResizeHash(megabytes);
+        for (uint64_t key : keys)
+            EXPECT_EQ(HashSlot(key), key % hashSize) << hashSize << " " << key;
+        uint64_t key = 0x9E3779B97F4A7C15ull;
+        for (int i = 0; i < 20000; i++) {
+            key ^= key << 13;
+            key ^= key >> 7;
+            key ^= key << 17;
+            ASSERT_EQ(HashSlot(key), key % hashSize) << hashSize << " " << key;
+        }
+    }
+    // Sizes beyond any memory here, for the arithmetic alone.
+    const uint64_t counts[] = {0x100000000ull, 0x2540BE3FFull, 0x7FFFFFFFFFFFFFFFull,
+                               0xFFFFFFFFFFFFFFFFull};
+    for (uint64_t count : counts) {
+        hashSize = count;
+        hashReciprocal = UINT64_MAX / count;
+        for (uint64_t key : keys) EXPECT_EQ(HashSlot(key), key % count) << count << " " << key;
+    }
+    QuietResizeHash(32);
+}
+
+}  // namespace
