@@ -3,15 +3,20 @@
 #            and run every test in each.
 # make bench: build and run the speed benchmarks.
 # make fuzz: build the libFuzzer target with clang and run it for FUZZ_SECONDS seconds.
+# make install [PREFIX=/usr/local]: the 64-bit engine in PREFIX/bin, its book, the test
+#            suite and a PolyGlot settings file in PREFIX/share/talun (the directory an
+#            interface starts it in, since the engine reads its book from there).
 JOBS ?= 6
 CONFIGS := 64 32 sanitize
 FLAGS_64 :=
 FLAGS_32 := -DTALUN_M32=ON
 FLAGS_sanitize := -DTALUN_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 FUZZ_SECONDS ?= 60
+PREFIX ?= /usr/local
+TALUN ?= build/64/talun
 FUZZ_SOURCES := $(filter-out src/frontend/main.cpp,$(shell find src -name '*.cpp'))
 
-.PHONY: run test deps bench fuzz
+.PHONY: run test deps bench fuzz install install-files
 
 deps:
 	@bash tools/install-deps.sh
@@ -45,3 +50,13 @@ fuzz:
 		fuzz/fen_fuzz.cpp $(FUZZ_SOURCES)
 	build/fuzz/fen_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=512 -print_final_stats=1 \
 		build/fuzz/corpus fuzz/seeds
+
+install: build-64
+	$(MAKE) install-files
+
+install-files:
+	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/talun
+	install -m 755 $(TALUN) $(DESTDIR)$(PREFIX)/bin/talun
+	install -m 644 data/book.txt tests/suites/tactics.epd $(DESTDIR)$(PREFIX)/share/talun
+	printf '[PolyGlot]\nEngineDir = %s\nEngineCommand = %s\n' $(PREFIX)/share/talun \
+		$(PREFIX)/bin/talun > $(DESTDIR)$(PREFIX)/share/talun/polyglot.ini

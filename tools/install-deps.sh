@@ -7,6 +7,8 @@ command -v make > /dev/null || missing+=(make)
 command -v file > /dev/null || missing+=(file)
 [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(libgtest-dev)
 dpkg -s g++-multilib > /dev/null 2>&1 || missing+=(g++-multilib)
+# The adapter through which a test runs the engine behind an xboard-speaking interface.
+[ -x /usr/games/polyglot ] || missing+=(polyglot)
 if [ ${#missing[@]} -eq 0 ]; then exit 0; fi
 if [ "$(id -u)" != 0 ]; then
   echo "missing packages: ${missing[*]}; install them or run this as root" >&2

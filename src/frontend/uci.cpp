@@ -11,6 +11,7 @@
 #include "frontend/output.h"
 #include "frontend/startup.h"
 #include "frontend/timecontrol.h"
+#include "search/rootsearch.h"
 #include "search/searchstate.h"
 #include "search/strength.h"
 #include "search/tt.h"
@@ -47,11 +48,13 @@ void SetPositionFromFen(const char* line) {
 }  // namespace
 
 void UciCommand(const char*) {
+    // The console prompt printed before this line would otherwise run into "id name".
+    if (protocolMode == Console) Output("\n");
     protocolMode = Uci;
     Output("id name %s\n", EngineName);
     Output("id author Tovin Arrasek\n");
     Output("option name Hash type spin default 1 min 1 max 1024\n");
-    Output("option name MultiPV type spin default 1 min 1 max %d\n", UciMaxMultiPv);
+    Output("option name MultiPV type spin default 1 min 1 max %d\n", RootLineCount);
     Output("option name UCI_LimitStrength type check default false\n");
     Output("option name UCI_Elo type spin default 2100 min 1200 max 2400\n");
     Output("option name LimitKNPS type spin default 9999 min 1 max 9999\n");

@@ -2,8 +2,6 @@
 // of "go".
 #pragma once
 
-constexpr int UciMaxMultiPv = 128;
-
 // True while the current "go" asked for an infinite search: under UCI its move may only be
 // announced after the interface has sent "stop".
 extern bool goInfinite;
