@@ -19,7 +19,16 @@ grep -qx "EngineDir = $share" "$share/polyglot.ini" || fail "EngineDir in polygl
 grep -qx "EngineCommand = $prefix/bin/talun" "$share/polyglot.ini" || fail "EngineCommand"
 
 cd "$share"
-printf 'uci\nisready\nepdtest tactics.epd 0.2 1\nquit\n' | timeout 120 "$prefix/bin/talun" > out.txt
+# Standard input stays open until the suite is through: the searches poll it, and an end of
+# input or a "quit" read meanwhile would end the run.
+{
+    printf 'uci\nisready\nepdtest tactics.epd 0.2 1\n'
+    for _ in $(seq 600); do
+        grep -Eq '^Score: [0-9]+ / 44$' out.txt 2> /dev/null && break
+        sleep 0.1
+    done
+    echo quit
+} | timeout 120 "$prefix/bin/talun" > out.txt
 grep -q '^book.txt: [0-9]* nodes$' out.txt || fail "the book was not read"
 grep -q '^readyok$' out.txt || fail "no readyok"
 grep -Eq '^Score: [0-9]+ / 44$' out.txt || fail "the suite did not run through"

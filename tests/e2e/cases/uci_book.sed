@@ -1,0 +1,2 @@
+/^info (time|currmove) /d
+/ score cp /d
