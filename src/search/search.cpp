@@ -88,6 +88,16 @@ inline int TakeCheckHint() {
     return hint;
 }
 
+inline int QuiescenceOutOfCheck(int alpha, int beta, int ply) {
+    checkHint = 0;
+    return Quiescence(alpha, beta, ply, 0);
+}
+
+inline int SearchChild(int alpha, int beta, int depth, int ply, bool inCheck) {
+    checkHint = inCheck;
+    return AlphaBeta(alpha, beta, depth, ply, false);
+}
+
 // The quiescence test for dropping a move. A plain capture was scored by its exchange value,
 // and both forms agree without a promotion; a promotion never loses, since only the pawn is
 // put at risk; a quiet check needs the exchange worked out.
@@ -177,8 +187,7 @@ int AlphaBeta(int alpha, int beta, int depth, int ply, bool afterNull) {
 
     if (depth <= 0 && !inCheck) {
         nodeCount--;  // the quiescence node counts itself
-        checkHint = 0;
-        return Quiescence(alpha, beta, ply, 0);
+        return QuiescenceOutOfCheck(alpha, beta, ply);
     }
 
     // The hash move is nearly always searched first: its slot has the whole move generation
@@ -188,10 +197,7 @@ int AlphaBeta(int alpha, int beta, int depth, int ply, bool afterNull) {
     if (!inCheck && !pvNode && depth <= 3) {
         int e = Evaluate(pos, -Infinity, Infinity);
         int margin = razorMargin[depth];
-        if (e < beta - margin) {
-            checkHint = 0;
-            return Quiescence(alpha, beta, ply, 0);
-        }
+        if (e < beta - margin) return QuiescenceOutOfCheck(alpha, beta, ply);
         if (e > beta + margin) return beta;
     }
 
@@ -238,20 +244,16 @@ int AlphaBeta(int alpha, int beta, int depth, int ply, bool afterNull) {
         bool reduced = mayReduce && legal > 4 && !IsCaptureOrPromotion(m);
         bool searchFully = true;
         if (reduced) {
-            checkHint = givesCheck;
-            score = -AlphaBeta(-alpha - 1, -alpha, newDepth - 1, ply + 1, false);
+            score = -SearchChild(-alpha - 1, -alpha, newDepth - 1, ply + 1, givesCheck);
             searchFully = score > alpha;
         }
         if (searchFully) {
             if (legal == 1 && !reduced) {
-                checkHint = givesCheck;
-                score = -AlphaBeta(-beta, -alpha, newDepth, ply + 1, false);
+                score = -SearchChild(-beta, -alpha, newDepth, ply + 1, givesCheck);
             } else {
-                checkHint = givesCheck;
-                score = -AlphaBeta(-alpha - 1, -alpha, newDepth, ply + 1, false);
+                score = -SearchChild(-alpha - 1, -alpha, newDepth, ply + 1, givesCheck);
                 if (score > alpha && score < beta) {
-                    checkHint = givesCheck;
-                    score = -AlphaBeta(-beta, -alpha, newDepth, ply + 1, false);
+                    score = -SearchChild(-beta, -alpha, newDepth, ply + 1, givesCheck);
                 }
             }
         }

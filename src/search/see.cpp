@@ -20,7 +20,8 @@ Bitboard AttackersTo(const Position& pos, Square sq, int side, Bitboard occupanc
 namespace {
 
 // The exchange works on the attackers of both sides at once: taking a piece out of the
-// occupancy can only uncover sliders behind it, so only the two slider lookups are redone.
+// occupancy can only uncover a slider behind it on the same line, so only the lookup along
+// that line is redone.
 struct Exchange {
     const Position& pos;
     Square sq;
@@ -28,23 +29,13 @@ struct Exchange {
     Bitboard attackers;  // of both sides, within occupancy
     Bitboard diagonal, straight;
 
-    Exchange(const Position& p, Square target, Bitboard occ) : pos(p), sq(target), occupancy(occ) {
+    // all: the attackers of both sides on target within occ.
+    Exchange(const Position& p, Square target, Bitboard occ, Bitboard all)
+        : pos(p), sq(target), occupancy(occ), attackers(all) {
         const Bitboard* pieces = pos.pieceBits;
         diagonal =
             pieces[WhiteBishop] | pieces[BlackBishop] | pieces[WhiteQueen] | pieces[BlackQueen];
         straight = pieces[WhiteRook] | pieces[BlackRook] | pieces[WhiteQueen] | pieces[BlackQueen];
-        Bitboard pawns = (PawnAttacks[sq][Black] & pieces[WhitePawn]) |
-                         (PawnAttacks[sq][White] & pieces[BlackPawn]);
-        Bitboard knights = KnightAttacks[sq] & (pieces[WhiteKnight] | pieces[BlackKnight]);
-        Bitboard kings = KingAttacks[sq] & (pieces[WhiteKing] | pieces[BlackKing]);
-        attackers = pawns | knights | kings;
-        AddSliders();
-    }
-
-    void AddSliders() {
-        if (diagonal & BishopRays[sq]) attackers |= BishopAttacks(sq, occupancy) & diagonal;
-        if (straight & RookRays[sq]) attackers |= RookAttacks(sq, occupancy) & straight;
-        attackers &= occupancy;
     }
 
     // The least valuable attacker of side (there must be one) and its value: the lowest bit
@@ -53,22 +44,22 @@ struct Exchange {
         const Bitboard* pieces = pos.pieceBits;
         Bitboard mine = attackers & pos.colourBits[side];
         Bitboard kind = mine & pieces[Pawn | side];
-        value = 100;
+        value = SeeValue[Pawn];
         if (!kind) {
             kind = mine & (pieces[Knight | side] | pieces[Bishop | side]);
-            value = 400;
+            value = SeeValue[Knight];
         }
         if (!kind) {
             kind = mine & pieces[Rook | side];
-            value = 600;
+            value = SeeValue[Rook];
         }
         if (!kind) {
             kind = mine & pieces[Queen | side];
-            value = 1200;
+            value = SeeValue[Queen];
         }
         if (!kind) {
             kind = mine;
-            value = 20000;
+            value = SeeValue[King];
         }
         return LowestSquare(kind);
     }
@@ -77,7 +68,8 @@ struct Exchange {
         Bitboard bit = SquareBit(from);
         occupancy &= ~bit;
         attackers &= ~bit;
-        AddSliders();
+        if (bit & BishopRays[sq]) attackers |= BishopAttacks(sq, occupancy) & diagonal & occupancy;
+        if (bit & RookRays[sq]) attackers |= RookAttacks(sq, occupancy) & straight & occupancy;
     }
 
     bool HasAttacker(int side) const { return attackers & pos.colourBits[side]; }
@@ -109,7 +101,8 @@ struct Exchange {
 
 int SeeSwap(const Position& pos, Square sq, int side, int standScore, int targetValue,
             Bitboard occupancy) {
-    Exchange exchange(pos, sq, occupancy);
+    Bitboard all = AttackersTo(pos, sq, White, occupancy) | AttackersTo(pos, sq, Black, occupancy);
+    Exchange exchange(pos, sq, occupancy, all);
     return exchange.Swap(side, standScore, targetValue);
 }
 
@@ -122,8 +115,9 @@ int StaticExchange(const Position& pos, Move m, ExchangeForm form) {
     int standing = form == OrderingForm && promotion ? SeeValue[promotion] : SeeValue[piece];
     Bitboard occupancy = Occupied(pos) & ~SquareBit(from);
     // Most targets are not defended: that is settled from one side's attackers alone.
-    if (!AttackersTo(pos, to, side ^ 1, occupancy)) return gain;
-    Exchange exchange(pos, to, occupancy);
+    Bitboard defenders = AttackersTo(pos, to, side ^ 1, occupancy);
+    if (!defenders) return gain;
+    Exchange exchange(pos, to, occupancy, defenders | AttackersTo(pos, to, side, occupancy));
     int value;
     Square first = exchange.LeastValuable(side ^ 1, value);
     exchange.Remove(first);

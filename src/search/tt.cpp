@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 
 #include "frontend/commandloop.h"
 #include "frontend/output.h"

@@ -1,4 +1,4 @@
-// Shared set-up for the search tests: board tables, positions from FEN and moves by text.
+// Shared helpers for the search tests: positions from FEN, moves by their text, played lines.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -360,37 +360,30 @@ TEST_F(Search, OneEntryTableStillSearches) {
 
 TEST_F(Search, LimitsActOnlyOnceALineExists) {
     Position start = PositionFromFen(StartFen);
+    auto prepare = [&](SearchState state, uint64_t nodeLimit, int32_t hardMs, bool withLine) {
+        PrepareSearch(start);
+        SetLimits(0, 0, nodeLimit, hardMs, hardMs);
+        searchState = state;
+        if (withLine) bestLine = {FindMove(start, "e2e4")};
+    };
     // Without a best line the node limit cannot stop the search.
-    PrepareSearch(start);
-    SetLimits(0, 0, 100, 0, 0);
-    searchState = Thinking;
-    SearchRoot(1);
-    SearchRoot(2);
-    SearchRoot(3);
+    prepare(Thinking, 100, 0, false);
+    for (int depth = 1; depth <= 3; depth++) SearchRoot(depth);
     EXPECT_EQ(stopRequest, NoStop);
     EXPECT_GT(nodeCount, 100u);
     // With one the search stops after the limit and leaves the position as it was.
-    PrepareSearch(start);
-    SetLimits(0, 0, 100, 0, 0);
-    searchState = Thinking;
-    bestLine = {FindMove(start, "e2e4")};
+    prepare(Thinking, 100, 0, true);
     SearchRoot(4);
     EXPECT_EQ(stopRequest, StopMove);
     EXPECT_EQ(searchPosition.hash, start.hash);
     EXPECT_EQ(searchPosition.undoCount, start.undoCount);
     EXPECT_LT(nodeCount, 400u);
     // Analysis ignores the limits.
-    PrepareSearch(start);
-    SetLimits(0, 0, 100, 0, 0);
-    searchState = Analyzing;
-    bestLine = {FindMove(start, "e2e4")};
+    prepare(Analyzing, 100, 0, true);
     SearchRoot(3);
     EXPECT_EQ(stopRequest, NoStop);
     // The hard time limit stops it too.
-    PrepareSearch(start);
-    SetLimits(0, 0, 0, 1, 1);
-    searchState = EpdTesting;
-    bestLine = {FindMove(start, "e2e4")};
+    prepare(EpdTesting, 0, 1, true);
     while (ElapsedMs() < 2) {
     }
     SearchRoot(3);

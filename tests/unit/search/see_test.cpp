@@ -80,20 +80,27 @@ TEST(StaticExchange, SwapStopsWhenContinuingLoses) {
 
 namespace {
 
-// The exchange as defined, one recursion per capture, for comparing against.
-int ReferenceSwap(const Position& pos, Square sq, int side, int standScore, int targetValue,
-                  Bitboard occupancy) {
-    Bitboard attackers = AttackersTo(pos, sq, side, occupancy);
-    if (!attackers) return standScore;
-    Square best = 64;
-    int value = 1 << 30;
-    for (Bitboard rest = attackers; rest;) {
-        Square s = PopLowestSquare(rest);
+// The cheapest attacker, scanning lowest bit first and keeping only strictly smaller values.
+Square ReferenceLeastValuable(const Position& pos, Bitboard attackers, int& value) {
+    Square best = NoSquare;
+    value = 1 << 30;
+    while (attackers) {
+        Square s = PopLowestSquare(attackers);
         if (SeeValue[pos.board[s]] < value) {
             value = SeeValue[pos.board[s]];
             best = s;
         }
     }
+    return best;
+}
+
+// The exchange as defined, one recursion per capture, for comparing against.
+int ReferenceSwap(const Position& pos, Square sq, int side, int standScore, int targetValue,
+                  Bitboard occupancy) {
+    Bitboard attackers = AttackersTo(pos, sq, side, occupancy);
+    if (!attackers) return standScore;
+    int value;
+    Square best = ReferenceLeastValuable(pos, attackers, value);
     int reply = -ReferenceSwap(pos, sq, side ^ 1, -(standScore + targetValue), value,
                                occupancy & ~SquareBit(best));
     return reply > standScore ? reply : standScore;
@@ -105,20 +112,33 @@ int ReferenceExchange(const Position& pos, Move m, ExchangeForm form) {
     int gain = SeeValue[MoveCaptured(m)] + (promotion ? SeeValue[promotion] - 100 : 0);
     int standing = form == OrderingForm && promotion ? SeeValue[promotion] : SeeValue[piece];
     Bitboard occupancy = Occupied(pos) & ~SquareBit(from);
-    int other = ColourOf(piece) ^ 1;
-    if (!AttackersTo(pos, to, other, occupancy)) return gain;
-    Square best = 64;
-    int value = 1 << 30;
-    for (Bitboard rest = AttackersTo(pos, to, other, occupancy); rest;) {
-        Square s = PopLowestSquare(rest);
-        if (SeeValue[pos.board[s]] < value) {
-            value = SeeValue[pos.board[s]];
-            best = s;
-        }
-    }
+    Bitboard attackers = AttackersTo(pos, to, ColourOf(piece) ^ 1, occupancy);
+    if (!attackers) return gain;
+    int value;
+    Square best = ReferenceLeastValuable(pos, attackers, value);
     int result = ReferenceSwap(pos, to, ColourOf(piece), gain - standing, value,
                                occupancy & ~SquareBit(best));
     return result < gain ? result : gain;
+}
+
+// Both exchange forms of every move of pos, and the swap on every target from both sides.
+void CompareEveryMove(const Position& pos, long& compared) {
+    MoveList list;
+    GenerateAllMoves(list, pos);
+    for (int i = 0; i < list.count; i++) {
+        Move m = MoveAt(list, i);
+        for (ExchangeForm form : {OrderingForm, QuiescenceForm}) {
+            ASSERT_EQ(StaticExchange(pos, m, form), ReferenceExchange(pos, m, form)) << m;
+        }
+        Square to = MoveTo(m);
+        int target = SeeValue[pos.board[to]];
+        for (int side : {White, Black}) {
+            ASSERT_EQ(SeeSwap(pos, to, side, 0, target, Occupied(pos)),
+                      ReferenceSwap(pos, to, side, 0, target, Occupied(pos)))
+                << m;
+        }
+        compared++;
+    }
 }
 
 // Every move of every position two plies deep from a few crowded positions.
@@ -133,36 +153,17 @@ TEST(StaticExchange, AgreesWithTheRecursiveDefinition) {
     long compared = 0;
     for (const char* fen : fens) {
         Position pos = PositionFromFen(fen);
-        MoveList first;
-        GenerateAllMoves(first, pos);
-        for (int i = 0; i < first.count; i++) {
-            Move m = MoveAt(first, i);
-            for (ExchangeForm form : {OrderingForm, QuiescenceForm}) {
-                ASSERT_EQ(StaticExchange(pos, m, form), ReferenceExchange(pos, m, form))
-                    << fen << " " << m;
-                compared++;
-            }
-            if (!MakeMove(pos, m)) continue;
-            MoveList second;
-            GenerateAllMoves(second, pos);
-            for (int j = 0; j < second.count; j++) {
-                Move reply = MoveAt(second, j);
-                for (ExchangeForm form : {OrderingForm, QuiescenceForm}) {
-                    ASSERT_EQ(StaticExchange(pos, reply, form), ReferenceExchange(pos, reply, form))
-                        << fen << " after " << m << ": " << reply;
-                    compared++;
-                }
-                const Square to = MoveTo(reply);
-                for (int side : {White, Black}) {
-                    ASSERT_EQ(
-                        SeeSwap(pos, to, side, 0, SeeValue[pos.board[to]], Occupied(pos)),
-                        ReferenceSwap(pos, to, side, 0, SeeValue[pos.board[to]], Occupied(pos)));
-                }
-            }
+        SCOPED_TRACE(fen);
+        CompareEveryMove(pos, compared);
+        MoveList list;
+        GenerateAllMoves(list, pos);
+        for (int i = 0; i < list.count; i++) {
+            if (!MakeMove(pos, MoveAt(list, i))) continue;
+            CompareEveryMove(pos, compared);
             UnmakeMove(pos);
         }
     }
-    EXPECT_GT(compared, 10000);
+    EXPECT_GT(compared, 5000);
 }
 
 }  // namespace
