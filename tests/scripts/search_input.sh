@@ -85,10 +85,10 @@ run uci 20 < <(echo uci; echo "go movetime 2500"; sleep 3; echo analyze
 [ "$status" = 0 ] || fail "uci: exit status $status"
 grep -q "^info currmove [a-h][1-8][a-h][1-8][nbrq]* currmovenumber [0-9]*$" uci.out ||
     fail "uci: no currmove lines"
-# A report of the timed search that follows its first currmove line comes after more than a
-# second (on a loaded machine the search may end before another report).
-awk '/^bestmove/ { exit } /currmove/ { seen = 1 } seen && / time / { for (i = 1; i < NF; i++) if ($i == "time") print $(i + 1); exit }' \
-    uci.out | { read -r t; [ -z "$t" ] || [ "$t" -gt 1000 ]; } || fail "uci: currmove lines within the first second"
+# No report of the "go" search with a time below a second follows a currmove line.
+awk '/^bestmove/ { exit } /currmove/ { seen = 1 }
+    seen && / time / { for (i = 1; i < NF; i++) if ($i == "time" && $(i + 1) <= 1000) bad = 1 }
+    END { exit bad }' uci.out || fail "uci: currmove lines within the first second"
 grep -q "^info multipv 3 " uci.out || fail "uci: MultiPV 3 during analysis gave no third line"
 grep -q "currmove" move_now.out && fail "xboard: currmove lines outside UCI mode"
 echo "search input checks passed"

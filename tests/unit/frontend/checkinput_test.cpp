@@ -1,0 +1,199 @@
+#include "frontend/checkinput.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <string>
+
+#include "board/position.h"
+#include "frontend/commandloop.h"
+#include "search/searchstate.h"
+
+namespace {
+
+// Feeds lines to the input check through a pipe put in place of standard input.
+class CheckInputTest : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        setvbuf(stdin, nullptr, _IONBF, 0);  // as at start-up: lines stay in the descriptor
+        savedInput = dup(0);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        dup2(fds[0], 0);
+        close(fds[0]);
+        writeEnd = fds[1];
+        savedState = searchState;
+        savedMultiPv = multiPV;
+        SetStartPosition(gamePosition);
+        bestLine = {1};  // the check only reads once the search has a line
+        stopRequest = NoStop;
+        pendingCommands.clear();
+    }
+    void TearDown() override {
+        close(writeEnd);
+        dup2(savedInput, 0);
+        close(savedInput);
+        searchState = savedState;
+        multiPV = savedMultiPv;
+        stopRequest = NoStop;
+        bestLine.clear();
+        pendingCommands.clear();
+    }
+    void Send(const std::string& text) {
+        ASSERT_EQ(write(writeEnd, text.data(), text.size()), ssize_t(text.size()));
+    }
+    // Runs one check on the line and returns what it printed.
+    std::string CheckLine(SearchState state, const std::string& line) {
+        searchState = state;
+        Send(line + "\n");
+        testing::internal::CaptureStdout();
+        CheckInput();
+        return testing::internal::GetCapturedStdout();
+    }
+    int savedInput = -1, writeEnd = -1;
+    SearchState savedState;
+    int32_t savedMultiPv;
+};
+
+}  // namespace
+
+TEST_F(CheckInputTest, ThinkingTable) {
+    struct Case {
+        const char* line;
+        StopRequest stop;
+        const char* printed;
+    } cases[] = {
+        {"isready", NoStop, "readyok\n"},
+        {"?", StopMove, ""},
+        {"stop", StopMove, ""},
+        {"st 5", NoStop, ""},
+        {"sto", NoStop, ""},
+        {"new", StopAbort, ""},
+        {"result 1-0", StopAbort, ""},
+        {"resul", NoStop, ""},
+        {"ping 3", NoStop, ""},
+        {"exit", NoStop, ""},
+        {"e2e4", NoStop, ""},
+        {"board", NoStop, ""},
+        {"", NoStop, ""},
+    };
+    for (const Case& c : cases) {
+        stopRequest = NoStop;
+        EXPECT_EQ(CheckLine(Thinking, c.line), c.printed) << c.line;
+        EXPECT_EQ(stopRequest, c.stop) << c.line;
+        EXPECT_TRUE(pendingCommands.empty()) << c.line;
+    }
+}
+
+TEST_F(CheckInputTest, AnalyzingTable) {
+    struct Case {
+        const char* line;
+        StopRequest stop;
+        std::deque<std::string> queued;
+    } cases[] = {
+        {"e2e4", StopAbort, {"force", "e2e4", "analyze"}},
+        {"Nf3", StopAbort, {"force", "Nf3", "analyze"}},
+        {"undo", StopAbort, {"undo", "analyze"}},
+        {"remove", StopAbort, {"undo", "analyze"}},
+        {"und", NoStop, {}},
+        {"exit", StopAbort, {}},
+        {"st", StopAbort, {}},
+        {"new", StopAbort, {}},
+        {"?", NoStop, {}},
+        {"e2e5", NoStop, {}},
+    };
+    for (const Case& c : cases) {
+        stopRequest = NoStop;
+        pendingCommands.clear();
+        CheckLine(Analyzing, c.line);
+        EXPECT_EQ(stopRequest, c.stop) << c.line;
+        EXPECT_EQ(pendingCommands, c.queued) << c.line;
+    }
+    EXPECT_NE(CheckLine(Analyzing, "board").find("r"), std::string::npos);
+    EXPECT_EQ(CheckLine(Analyzing, "isready"), "readyok\n");
+}
+
+TEST_F(CheckInputTest, EpdTestingTable) {
+    for (const char* line : {"exit", "new"}) {
+        stopRequest = NoStop;
+        CheckLine(EpdTesting, line);
+        EXPECT_EQ(stopRequest, StopAbort) << line;
+    }
+    for (const char* line : {"stop", "?", "isready", "e2e4"}) {
+        stopRequest = NoStop;
+        EXPECT_EQ(CheckLine(EpdTesting, line), "") << line;
+        EXPECT_EQ(stopRequest, NoStop) << line;
+    }
+}
+
+TEST_F(CheckInputTest, MultiPvChangeTakesAnyIntegerAndNothingElse) {
+    struct Case {
+        const char* line;
+        int32_t multiPv;
+    } cases[] = {
+        {"setoption name MultiPV value 3", 3},
+        {"setoption name MultiPV value 100000", 100000},
+        {"setoption name MultiPV value -5", -5},
+        {"setoption name MultiPV value 0", 0},
+        {"setoption name MultiPV value 99999999999", INT32_MAX},
+        {"setoption  name  MultiPV  value  4", 4},  // runs of spaces separate like one
+        {"setoptio x MultiPV y 6", 6},
+        {"setoption name MultiPV value", 7},     // no fifth word
+        {"setoption name MultiPVx value 2", 7},  // not exactly the name
+        {"setoption name multipv value 2", 7},
+        {"setoption name Hash value 2", 7},
+        {"setoption", 7},
+    };
+    for (SearchState state : {Thinking, Analyzing}) {
+        for (const Case& c : cases) {
+            multiPV = 7;  // what the lines that change nothing leave
+            CheckLine(state, c.line);
+            EXPECT_EQ(multiPV, c.multiPv) << c.line;
+        }
+    }
+    multiPV = 7;
+    CheckLine(EpdTesting, "setoption name MultiPV value 3");
+    EXPECT_EQ(multiPV, 7);
+}
+
+TEST_F(CheckInputTest, NothingIsReadBeforeTheFirstLineOrOutsideASearch) {
+    bestLine.clear();
+    EXPECT_EQ(CheckLine(Thinking, "?"), "");
+    EXPECT_EQ(stopRequest, NoStop);
+    bestLine = {1};
+    CheckInput();  // the waiting "?" is read now
+    EXPECT_EQ(stopRequest, StopMove);
+
+    stopRequest = NoStop;
+    EXPECT_EQ(CheckLine(NotSearching, "isready"), "");
+}
+
+TEST_F(CheckInputTest, OneLinePerCallInOrder) {
+    searchState = Thinking;
+    Send("isready\nisready\n");
+    testing::internal::CaptureStdout();
+    CheckInput();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "readyok\n");
+    testing::internal::CaptureStdout();
+    CheckInput();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "readyok\n");
+    testing::internal::CaptureStdout();
+    CheckInput();  // nothing waiting
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(CheckInputTest, LongAndBinaryLinesAreDropped) {
+    std::string huge = "setoption name MultiPV value " + std::string(10000, '9');
+    multiPV = 2;
+    searchState = Analyzing;
+    Send(huge + "\n");
+    // A line longer than the buffer arrives in pieces, each dropped or served on its own.
+    for (int i = 0; i < 4; ++i) CheckInput();
+    EXPECT_EQ(multiPV, INT32_MAX);
+    std::string binary("a\0b\x01\xff", 5);
+    EXPECT_EQ(CheckLine(Analyzing, binary), "");
+    EXPECT_EQ(stopRequest, NoStop);
+}
