@@ -7,6 +7,7 @@
 #include "frontend/commandloop.h"
 #include "frontend/input.h"
 #include "frontend/output.h"
+#include "frontend/uci.h"
 #include "search/searchstate.h"
 
 namespace {
@@ -42,14 +43,6 @@ const InputRule EpdTestingRules[] = {
     {"new", 3, Action::StopAbort},
 };
 
-// Only "setoption name MultiPV value N" is served during a search.
-void ChangeMultiPv(const char* line) {
-    const char* name = FindWord(line, 2);
-    if (!name || strncmp(name, "MultiPV", 7) != 0 || (name[7] != ' ' && name[7] != '\0')) return;
-    const char* value = FindWord(line, 4);
-    if (value) multiPV = ReadInt(value);
-}
-
 void Act(Action action, const char* line) {
     switch (action) {
         case Action::Quit:
@@ -64,7 +57,8 @@ void Act(Action action, const char* line) {
             stopRequest = StopAbort;
             break;
         case Action::MultiPv:
-            ChangeMultiPv(line);
+            // Only "setoption name MultiPV value N" is served during a search.
+            SetMultiPvOption(line);
             break;
         case Action::Board:
             PrintBoard(gamePosition);

@@ -65,12 +65,18 @@ void IsReadyCommand(const char*) {
     Output("readyok\n");
 }
 
+void SetMultiPvOption(const char* line) {
+    const char* name = FindWord(line, 2);
+    const char* value = FindWord(line, 4);
+    if (name && value && WordIs(name, "MultiPV")) multiPV = ReadInt(value);
+}
+
 void SetOptionCommand(const char* line) {
     const char* name = FindWord(line, 2);
     const char* value = FindWord(line, 4);
     if (!name || !value) return;
     if (WordIs(name, "MultiPV")) {
-        multiPV = ReadInt(value);
+        SetMultiPvOption(line);
     } else if (WordIs(name, "Hash")) {
         ResizeHash(ReadFloat(value));
     } else if (WordIs(name, "UCI_LimitStrength")) {

@@ -13,17 +13,6 @@
 
 RootLine rootLines[RootLineCount];
 
-namespace {
-
-void RecordRootLine(RootLine& entry, Move m, int score) {
-    entry.line.clear();
-    entry.line.push_back(m);
-    entry.line.insert(entry.line.end(), plyPv[1].begin(), plyPv[1].end());
-    entry.score = score;
-}
-
-}  // namespace
-
 int RootSearch(const Position& rootPosition, int alpha, int beta, int depth) {
     Position& pos = searchPosition;
     pos = rootPosition;
@@ -83,7 +72,10 @@ int RootSearch(const Position& rootPosition, int alpha, int beta, int depth) {
             bestMove = m;
             SetPlyPv(0, m);
         }
-        if (legal < RootLineCount) RecordRootLine(rootLines[legal - 1], m, score);
+        if (legal < RootLineCount) {
+            SetLine(rootLines[legal - 1].line, m, plyPv[1]);
+            rootLines[legal - 1].score = score;
+        }
         if (score > alpha) {
             bestMove = m;
             UpdateHistory(m, depth);

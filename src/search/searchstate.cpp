@@ -32,10 +32,8 @@ int32_t ElapsedMs() {
     return int32_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
-void SetPlyPv(int ply, Move m) {
-    MoveLine& line = plyPv[ply];
-    const MoveLine& child = plyPv[ply + 1];
+void SetLine(MoveLine& line, Move m, const MoveLine& tail) {
     line.clear();
     line.push_back(m);
-    line.insert(line.end(), child.begin(), child.end());
+    line.insert(line.end(), tail.begin(), tail.end());
 }

@@ -34,5 +34,9 @@ void SetLimits(int32_t timeBudget, int32_t depthLimit, uint64_t nodeLimit, int32
 void StartSearchClock();
 int32_t ElapsedMs();
 
+// line = m followed by tail.
+void SetLine(MoveLine& line, Move m, const MoveLine& tail);
 // plyPv[ply] = m followed by plyPv[ply + 1].
-void SetPlyPv(int ply, Move m);
+inline void SetPlyPv(int ply, Move m) {
+    SetLine(plyPv[ply], m, plyPv[ply + 1]);
+}

@@ -83,13 +83,9 @@ void ResizeHash(double megabytes) {
             fallbackEntry = HashEntry{};
             hashEntries = &fallbackEntry;
         }
-        if (protocolMode == Uci) {
-            Output("info string not enough memory for %llu hash entries, using %llu\n",
-                   (unsigned long long)requested, (unsigned long long)count);
-        } else {
-            Output("not enough memory for %llu hash entries, using %llu\n",
-                   (unsigned long long)requested, (unsigned long long)count);
-        }
+        Output("%snot enough memory for %llu hash entries, using %llu\n",
+               protocolMode == Uci ? "info string " : "", (unsigned long long)requested,
+               (unsigned long long)count);
     }
     hashSize = count;
     hashReciprocal = UINT64_MAX / count;
@@ -107,21 +103,23 @@ HashEntry& SlotOf(uint64_t key) {
     return hashEntries[HashSlot(key)];
 }
 
+// Moves a mate score away from zero by shift plies (toward zero for a negative shift).
+int ShiftMateScore(int score, int shift) {
+    if (score >= MateBound && score <= 32768) return score + shift;
+    if (score <= -MateBound && score >= -32768) return score - shift;
+    return score;
+}
+
 }  // namespace
 
 void StoreHash(const Position& pos, Move move, int depth, int score, int bound, int ply) {
     uint64_t key = PositionKey(pos);
     HashEntry& entry = SlotOf(key);
     if (entry.age == hashAge && int8_t(depth) < entry.depth) return;
-    // Mate scores are kept relative to the stored position, not to the root.
-    if (score >= MateBound && score <= 32768) {
-        score += ply;
-    } else if (score <= -MateBound && score >= -32768) {
-        score -= ply;
-    }
     entry.age = hashAge;
     entry.depth = int8_t(depth);
-    entry.score = score;
+    // Mate scores are kept relative to the stored position, not to the root.
+    entry.score = ShiftMateScore(score, ply);
     entry.keyCheck = uint32_t(key);
     entry.move = move;
     entry.bound = uint8_t(bound);
@@ -142,12 +140,7 @@ bool ProbeHash(const Position& pos, int alpha, int beta, int depth, int ply, int
     }
     hashMove = entry->move;
     if (entry->depth < depth) return false;
-    int s = entry->score;
-    if (s >= MateBound && s <= 32768) {
-        s -= ply;
-    } else if (s <= -MateBound && s >= -32768) {
-        s += ply;
-    }
+    int s = ShiftMateScore(entry->score, -ply);
     switch (entry->bound) {
         case Exact:
             score = s;
