@@ -1,9 +1,9 @@
 #include "frontend/checkinput.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "board/san.h"
+#include "frontend/boardtext.h"
 #include "frontend/commandloop.h"
 #include "frontend/input.h"
 #include "frontend/output.h"
@@ -46,7 +46,8 @@ const InputRule EpdTestingRules[] = {
 void Act(Action action, const char* line) {
     switch (action) {
         case Action::Quit:
-            exit(0);
+            stopRequest = StopQuit;
+            break;
         case Action::ReadyOk:
             Output("readyok\n");
             break;
@@ -86,10 +87,13 @@ void ApplyRules(const InputRule (&rules)[N], const char* line) {
 void CheckInput() {
     // Once the search has been asked to stop, later lines (a UCI "position" and "go" after
     // "stop") are left for the command loop.
-    if (bestLine.empty() || stopRequest != NoStop || !InputAvailable()) return;
+    if (stopRequest != NoStop || !InputAvailable()) return;
     char line[LineBufferSize];
     // The end of input during a search ends the engine as "quit" would.
-    if (!ReadInputLine(line)) exit(0);
+    if (!ReadInputLine(line)) {
+        stopRequest = StopQuit;
+        return;
+    }
     switch (searchState) {
         case Thinking:
             ApplyRules(ThinkingRules, line);

@@ -11,8 +11,8 @@
 #include "frontend/output.h"
 #include "frontend/startup.h"
 #include "frontend/timecontrol.h"
-#include "search/rootsearch.h"
 #include "search/searchstate.h"
+#include "search/searchthread.h"
 #include "search/strength.h"
 #include "search/tt.h"
 
@@ -78,7 +78,7 @@ void SetOptionCommand(const char* line) {
     if (WordIs(name, "MultiPV")) {
         SetMultiPvOption(line);
     } else if (WordIs(name, "Hash")) {
-        ResizeHash(ReadFloat(value));
+        SetHashSize(ReadFloat(value));
     } else if (WordIs(name, "UCI_LimitStrength")) {
         limitStrength = !WordIs(value, "false") && !WordIs(value, "0");
     } else if (WordIs(name, "UCI_Elo")) {

@@ -5,9 +5,6 @@
 SearchLimits searchLimits = {0, 0, 0, 2000, 2000};
 SearchState searchState = NotSearching;
 StopRequest stopRequest = NoStop;
-uint64_t nodeCount = 0;
-MoveLine bestLine;
-MoveLine plyPv[MaxPly + 2];
 int32_t multiPV = 1;
 
 namespace {

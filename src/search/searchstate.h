@@ -1,5 +1,5 @@
-// Search limits, state flags, node counter, clock and principal variations shared by the
-// searches, the drivers and the input check.
+// Search limits, state flags and the clock, shared by every search, the drivers and the
+// input check.
 #pragma once
 
 #include <cstdint>
@@ -16,16 +16,15 @@ struct SearchLimits {
 };
 
 enum SearchState : int { NotSearching = 0, Analyzing = 1, Thinking = 2, EpdTesting = 3 };
-enum StopRequest : int { NoStop = 0, StopAbort = 1, StopMove = 2 };
+// StopMove: end the search and play or report what it has; StopAbort: end it and drop the
+// result; StopQuit: end it and then the program.
+enum StopRequest : int { NoStop = 0, StopAbort = 1, StopMove = 2, StopQuit = 3 };
 
 using MoveLine = std::vector<Move>;
 
 extern SearchLimits searchLimits;
 extern SearchState searchState;
 extern StopRequest stopRequest;
-extern uint64_t nodeCount;
-extern MoveLine bestLine;
-extern MoveLine plyPv[MaxPly + 2];
 extern int32_t multiPV;
 
 // The hard limit comes before the soft one.
@@ -36,7 +35,3 @@ int32_t ElapsedMs();
 
 // line = m followed by tail.
 void SetLine(MoveLine& line, Move m, const MoveLine& tail);
-// plyPv[ply] = m followed by plyPv[ply + 1].
-inline void SetPlyPv(int ply, Move m) {
-    SetLine(plyPv[ply], m, plyPv[ply + 1]);
-}

@@ -28,7 +28,6 @@ class CheckInputTest : public ::testing::Test {
         savedState = searchState;
         savedMultiPv = multiPV;
         SetStartPosition(gamePosition);
-        bestLine = {1};  // the check only reads once the search has a line
         stopRequest = NoStop;
         pendingCommands.clear();
     }
@@ -39,7 +38,6 @@ class CheckInputTest : public ::testing::Test {
         searchState = savedState;
         multiPV = savedMultiPv;
         stopRequest = NoStop;
-        bestLine.clear();
         pendingCommands.clear();
     }
     void Send(const std::string& text) {
@@ -159,16 +157,27 @@ TEST_F(CheckInputTest, MultiPvChangeTakesAnyIntegerAndNothingElse) {
     EXPECT_EQ(multiPV, 7);
 }
 
-TEST_F(CheckInputTest, NothingIsReadBeforeTheFirstLineOrOutsideASearch) {
-    bestLine.clear();
-    EXPECT_EQ(CheckLine(Thinking, "?"), "");
-    EXPECT_EQ(stopRequest, NoStop);
-    bestLine = {1};
-    CheckInput();  // the waiting "?" is read now
-    EXPECT_EQ(stopRequest, StopMove);
-
-    stopRequest = NoStop;
+TEST_F(CheckInputTest, NothingIsReadOutsideASearchOrAfterAStop) {
     EXPECT_EQ(CheckLine(NotSearching, "isready"), "");
+    stopRequest = StopMove;
+    EXPECT_EQ(CheckLine(Thinking, "isready"), "");  // left for the command loop
+    stopRequest = NoStop;
+    CheckInput();
+    EXPECT_EQ(stopRequest, NoStop);
+}
+
+TEST_F(CheckInputTest, QuitAndTheEndOfInputStopTheSearchForTheLoopToEnd) {
+    for (SearchState state : {Thinking, Analyzing, EpdTesting}) {
+        stopRequest = NoStop;
+        CheckLine(state, "quit");
+        EXPECT_EQ(stopRequest, StopQuit) << state;
+    }
+    stopRequest = NoStop;
+    searchState = Thinking;
+    close(writeEnd);
+    writeEnd = dup(2);  // keeps TearDown's close harmless
+    CheckInput();
+    EXPECT_EQ(stopRequest, StopQuit);
 }
 
 TEST_F(CheckInputTest, OneLinePerCallInOrder) {

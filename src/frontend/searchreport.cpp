@@ -1,4 +1,4 @@
-#include "search/searchoutput.h"
+#include "frontend/searchreport.h"
 
 #include "board/attacks.h"
 #include "board/makemove.h"
@@ -6,26 +6,24 @@
 #include "board/san.h"
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
-#include "search/rootsearch.h"
 #include "search/searchstate.h"
-#include "search/strength.h"
+#include "search/searchthread.h"
 
 namespace {
 
-constexpr int MateThreshold = 32718;
-
-long long NodesPerSecond(int32_t elapsed) {
-    return (long long)(nodeCount / uint64_t(elapsed)) * 1000;
+long long NodesPerSecond(uint64_t nodes, int32_t elapsed) {
+    return (long long)(nodes / uint64_t(elapsed)) * 1000;
 }
 
 // The unprinted line with the greatest score, earlier slots winning ties; nullptr when
 // every filled line has been printed.
-RootLine* BestUnprintedLine() {
-    RootLine* best = nullptr;
-    int bestScore = -50000;
-    for (RootLine& entry : rootLines) {
+const RootLine* BestUnprintedLine(const RootLine* rootLines, const bool* printed) {
+    const RootLine* best = nullptr;
+    int bestScore = -Infinity;
+    for (int i = 0; i < RootLineCount; ++i) {
+        const RootLine& entry = rootLines[i];
         if (entry.line.empty()) break;
-        if (entry.printed) continue;
+        if (printed[i]) continue;
         if (entry.score > bestScore) {
             bestScore = entry.score;
             best = &entry;
@@ -34,27 +32,28 @@ RootLine* BestUnprintedLine() {
     return best;
 }
 
-void PrintUciLines(int depth) {
-    for (RootLine& entry : rootLines) entry.printed = false;
+void PrintUciLines(const SearchThread& thread, int depth) {
+    bool printed[RootLineCount] = {};
+    uint64_t nodes = thread.nodes;
     for (int k = 1; k <= multiPV && k <= RootLineCount; ++k) {
-        RootLine* entry = BestUnprintedLine();
+        const RootLine* entry = BestUnprintedLine(thread.rootLines, printed);
         if (!entry) continue;
-        entry->printed = true;
+        printed[entry - thread.rootLines] = true;
         int s = entry->score;
         int32_t elapsed = ElapsedMs();
         Output("info multipv %d ", k);
         Output("depth %d ", depth);
         Output("score");
-        if (s > MateThreshold) {
-            Output(" mate %d", (32768 - s) / 2 + 1);
-        } else if (s < -MateThreshold) {
-            Output(" mate -%d", (s + 32768) / 2);
+        if (s >= MateBound) {
+            Output(" mate %d", (MateScore - s) / 2 + 1);
+        } else if (s <= -MateBound) {
+            Output(" mate -%d", (s + MateScore) / 2);
         } else {
             Output(" cp %d", s);
         }
         Output(" time %lld", (long long)elapsed);
-        Output(" nodes %lld", (long long)nodeCount);
-        if (elapsed > 0) Output(" nps %lld", NodesPerSecond(elapsed));
+        Output(" nodes %lld", (long long)nodes);
+        if (elapsed > 0) Output(" nps %lld", NodesPerSecond(nodes, elapsed));
         Output(" pv ");
         char text[6];
         for (Move m : entry->line) Output("%s ", MoveToText(m, text));
@@ -63,18 +62,20 @@ void PrintUciLines(int depth) {
     int32_t elapsed = ElapsedMs();
     if (elapsed > 0) {
         Output("info time %lld", (long long)elapsed);
-        Output(" nodes %lld", (long long)nodeCount);
-        Output(" nps %lld\n", NodesPerSecond(elapsed));
+        Output(" nodes %lld", (long long)nodes);
+        Output(" nps %lld\n", NodesPerSecond(nodes, elapsed));
     }
 }
 
-void PrintConsoleLine(const Position& rootPosition, int depth, int score, const char* mark) {
-    Output(" %2d", depth);
+void PrintConsoleLine(const IterationReport& report) {
+    const MoveLine& bestLine = report.thread.bestLine;
+    int score = report.score;
+    Output(" %2d", report.depth);
     Output(" %9d ", score);
     Output(" %7d ", ElapsedMs() / 10);
-    Output(" %12lld ", (long long)nodeCount);
+    Output(" %12lld ", (long long)report.thread.nodes);
     Output(" ");
-    Position copy = rootPosition;
+    Position copy = report.root;
     int moveNumber = copy.ply / 2 + 1;
     for (size_t i = 0; i < bestLine.size(); ++i) {
         Move m = bestLine[i];
@@ -89,7 +90,8 @@ void PrintConsoleLine(const Position& rootPosition, int depth, int score, const 
         if (!MakeMove(copy, m)) break;
         if (InCheck(copy)) {
             int ply = int(i);
-            if (score + ply == 32767 || score - ply - 1 == -32768) {
+            // The mate that the score announces falls on this move.
+            if (score == MateIn(ply + 1) || score == MatedIn(ply + 1)) {
                 Output("#");
                 Output(score > 0 ? " {+" : " {-");
                 Output("Mate in %d}", ply / 2 + 1);
@@ -97,7 +99,7 @@ void PrintConsoleLine(const Position& rootPosition, int depth, int score, const 
                 Output("+");
             }
         }
-        if (i == 0) Output("%s", mark);
+        if (i == 0) Output("%s", report.mark);
         Output(" ");
     }
     Output("\n");
@@ -105,11 +107,17 @@ void PrintConsoleLine(const Position& rootPosition, int depth, int score, const 
 
 }  // namespace
 
-void PrintSearchLine(const Position& rootPosition, int depth, int score, const char* mark) {
-    if (limitStrength) ThrottleOutput();
+void PrintSearchLine(const IterationReport& report) {
     if (protocolMode == Uci) {
-        PrintUciLines(depth);
+        PrintUciLines(report.thread, report.depth);
     } else {
-        PrintConsoleLine(rootPosition, depth, score, mark);
+        PrintConsoleLine(report);
     }
+}
+
+void PrintCurrentMove(Move move, int number) {
+    if (protocolMode != Uci || ElapsedMs() <= 1000) return;
+    char text[6];
+    Output("info currmove %s", MoveToText(move, text));
+    Output(" currmovenumber %d\n", number);
 }
