@@ -32,8 +32,7 @@ inline void VisitNode(SearchThread& t) {
             stopRequest = StopMove;
         }
     }
-    // Before the first line exists there is nothing to answer a stop with.
-    if ((t.nodes & 8191) == 0 && !t.bestLine.empty()) searchHooks.poll();
+    if ((t.nodes & 8191) == 0) searchHooks.poll();
 }
 
 // The history has no room for another move: nothing can be searched below this node, so

@@ -48,25 +48,25 @@ int64_t ClipToHardLimit(int64_t sleep) {
     return std::min(sleep, int64_t(searchLimits.hardMs) - ElapsedMs());
 }
 
-void SleepServingInput(const SearchThread& thread, int64_t ms) {
+void SleepServingInput(int64_t ms) {
     while (ms > 0 && stopRequest == NoStop) {
         int64_t slice = std::min(ms, SleepSliceMs);
         SleepMs(slice);
         ms -= slice;
-        if (!thread.bestLine.empty()) searchHooks.poll();
+        searchHooks.poll();
     }
 }
 
 }  // namespace
 
 void ThrottleSpeed(const SearchThread& thread) {
-    SleepServingInput(thread, ClipToHardLimit(AheadOfScheduleMs(thread)));
+    SleepServingInput(ClipToHardLimit(AheadOfScheduleMs(thread)));
 }
 
 void ThrottleOutput(const SearchThread& thread) {
     int64_t sleep = AheadOfScheduleMs(thread);
     if (sleep > 0 &&
         (searchLimits.timeBudget == 0 || ElapsedMs() + sleep >= searchLimits.timeBudget / 2)) {
-        SleepServingInput(thread, ClipToHardLimit(sleep));
+        SleepServingInput(ClipToHardLimit(sleep));
     }
 }
