@@ -17,9 +17,11 @@ int32_t SaturatingAdd(int32_t a, int32_t b) {
     return int32_t(std::min<int64_t>(int64_t(a) + b, INT32_MAX));
 }
 
-// A game move ends after an iteration once half its time is gone or its depth is reached.
-bool IterationLimitReached(int depth) {
+// A game move ends after an iteration once half its time is gone, its depth is reached, or
+// the mate it was asked for is proven.
+bool IterationLimitReached(int depth, int score) {
     if (searchLimits.softMs != 0 && ElapsedMs() >= searchLimits.softMs) return true;
+    if (mateGoal != 0 && score >= MateIn(2 * mateGoal - 1)) return true;
     return searchLimits.depthLimit != 0 && depth >= searchLimits.depthLimit;
 }
 
@@ -49,7 +51,7 @@ bool ExtendTimeAfterFailure(SearchLimits& limits) {
 }
 
 SearchResult IterativeDeepening(SearchThread& t, const Position& root) {
-    bool playing = searchState == Thinking;
+    bool playing = searchState == Thinking || searchState == Pondering;
     SearchResult result = {{}, 0, 0, NoStop};
     int alpha = -Infinity, beta = Infinity;
     for (t.iterationDepth = 1; t.iterationDepth < MaxIterationDepth && stopRequest == NoStop;
@@ -64,7 +66,10 @@ SearchResult IterativeDeepening(SearchThread& t, const Position& root) {
             result.depth = depth;
             alpha = score - AspirationWindow / 2;
             beta = score + AspirationWindow / 2;
-            if (playing && IterationLimitReached(depth)) stopRequest = StopMove;
+            // A pondering search has no limits until the expected move is played.
+            if (searchState == Thinking && IterationLimitReached(depth, score)) {
+                stopRequest = StopMove;
+            }
         } else {
             ExtendTimeAfterFailure(searchLimits);
             --t.iterationDepth;
