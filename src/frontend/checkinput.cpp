@@ -8,6 +8,7 @@
 #include "frontend/input.h"
 #include "frontend/output.h"
 #include "frontend/play.h"
+#include "frontend/searchreport.h"
 #include "frontend/timecontrol.h"
 #include "frontend/uci.h"
 #include "frontend/xboard.h"
@@ -15,7 +16,17 @@
 
 namespace {
 
-enum class Action { Quit, ReadyOk, StopMove, StopAbort, MultiPv, Board, UndoAndAnalyze, PonderHit };
+enum class Action {
+    Quit,
+    ReadyOk,
+    StopMove,
+    StopAbort,
+    MultiPv,
+    Board,
+    UndoAndAnalyze,
+    PonderHit,
+    Status
+};
 
 struct InputRule {
     const char* keyword;
@@ -36,7 +47,7 @@ const InputRule AnalyzingRules[] = {
     {"isready", 7, Action::ReadyOk},       {"exit", 2, Action::StopAbort},
     {"stop", 2, Action::StopAbort},        {"new", 3, Action::StopAbort},
     {"setoption", 8, Action::MultiPv},     {"undo", 4, Action::UndoAndAnalyze},
-    {"remove", 6, Action::UndoAndAnalyze},
+    {"remove", 6, Action::UndoAndAnalyze}, {".", 1, Action::Status},
 };
 
 const InputRule EpdTestingRules[] = {
@@ -69,6 +80,9 @@ void Act(Action action, const char* line) {
             break;
         case Action::PonderHit:
             if (searchState == Pondering) PonderHit();
+            break;
+        case Action::Status:
+            PrintSearchStatus();
             break;
         case Action::UndoAndAnalyze:
             stopRequest = StopAbort;

@@ -3,6 +3,7 @@
 #include "board/attacks.h"
 #include "board/makemove.h"
 #include "board/move.h"
+#include "board/movegen.h"
 #include "board/san.h"
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
@@ -115,9 +116,29 @@ void PrintSearchLine(const IterationReport& report) {
     }
 }
 
+namespace {
+Move currentRootMove = 0;
+int currentRootMoveNumber = 0;
+}  // namespace
+
 void PrintCurrentMove(Move move, int number) {
+    currentRootMove = move;
+    currentRootMoveNumber = number;
     if (protocolMode != Uci || ElapsedMs() <= 1000) return;
     char text[6];
     Output("info currmove %s", MoveToText(move, text));
     Output(" currmovenumber %d\n", number);
+}
+
+void PrintSearchStatus() {
+    const SearchThread& thread = MainSearchThread();
+    Position root = gamePosition;
+    int total = CountLegalMoves(root);
+    Output("stat01: %d %llu %d %d %d", ElapsedMs() / 10, (unsigned long long)thread.nodes,
+           thread.iterationDepth, total - currentRootMoveNumber, total);
+    if (currentRootMove != 0 && currentRootMoveNumber > 0) {
+        char san[SanBufferSize];
+        Output(" %s", MoveToSan(currentRootMove, root, san));
+    }
+    Output("\n");
 }

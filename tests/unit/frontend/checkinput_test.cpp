@@ -115,6 +115,9 @@ TEST_F(CheckInputTest, AnalyzingTable) {
     }
     EXPECT_NE(CheckLine(Analyzing, "board").find("r"), std::string::npos);
     EXPECT_EQ(CheckLine(Analyzing, "isready"), "readyok\n");
+    // xboard's status request: time, nodes, depth, root moves left and in all.
+    EXPECT_EQ(CheckLine(Analyzing, ".").rfind("stat01: ", 0), 0u);
+    EXPECT_EQ(stopRequest, NoStop);
 }
 
 TEST_F(CheckInputTest, EpdTestingTable) {
