@@ -12,6 +12,7 @@
 #include "diagnostics/evalcheck.h"
 #include "diagnostics/perft.h"
 #include "frontend/input.h"
+#include "frontend/options.h"
 #include "frontend/output.h"
 #include "frontend/timecontrol.h"
 #include "frontend/uci.h"

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
-#include <limits>
 
 #include "board/attacks.h"
 #include "board/position.h"
@@ -13,48 +12,22 @@
 #include "frontend/commandloop.h"
 #include "frontend/config.h"
 #include "frontend/input.h"
+#include "frontend/options.h"
 #include "frontend/output.h"
-#include "search/strength.h"
-#include "search/tt.h"
 
 const char* const EngineName = "Talun 8.0 RV";
 const char* const ReleaseDate = "31-Dec-2010";
 
-namespace {
-
-constexpr int32_t NoKnpsGiven = 9999;
-
-// Thousands of nodes per second as nodes per second, held in the int32 range.
-int32_t KnpsToNps(int32_t knps) {
-    int64_t nps = int64_t(knps) * 1000;
-    if (nps > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (nps < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return int32_t(nps);
-}
-
-}  // namespace
-
-void ApplyStrengthSettings(const ConfigTable& table) {
-    limitStrength = GetConfigInt(table, "UCI_LimitStrength", 0) != 0;
-    SetStrengthFromElo(GetConfigInt(table, "UCI_Elo", 2500));
-    int32_t knps = GetConfigInt(table, "LimitKNPS", NoKnpsGiven);
-    if (knps != NoKnpsGiven) {
-        npsLimit = KnpsToNps(knps);
-        limitStrength = true;
-    }
-}
-
 void StartEngine() {
     ReadConfigFile(configTable);
     if (GetConfigInt(configTable, "WriteLog", 0) != 0) logFile = fopen("talun.log", "at");
-    ApplyStrengthSettings(configTable);
     Highlight(true);
     Output("\n%s (%s)\n\n", EngineName, ReleaseDate);
     Highlight(false);
     InitInput();
     InitAttackTables();
     InitZobrist();
-    ResizeHash(GetConfigFloat(configTable, "HashMB", 32.0));
+    ApplyConfigOptions(configTable);
     LoadBook();
     randomState = uint32_t(uint64_t(time(nullptr)));
     SetStartPosition(gamePosition);

@@ -8,19 +8,17 @@
 #include "board/san.h"
 #include "frontend/commandloop.h"
 #include "frontend/input.h"
+#include "frontend/options.h"
 #include "frontend/output.h"
 #include "frontend/startup.h"
 #include "frontend/timecontrol.h"
-#include "search/rootsearch.h"
 #include "search/searchstate.h"
 #include "search/strength.h"
-#include "search/tt.h"
 
 bool goInfinite = false;
 
 namespace {
 
-constexpr int NoKnpsGiven = 9999;
 constexpr size_t FenOffset = 13;  // "position fen " precedes the FEN text
 constexpr int PollSleepMs = 5;
 
@@ -53,43 +51,12 @@ void UciCommand(const char*) {
     protocolMode = Uci;
     Output("id name %s\n", EngineName);
     Output("id author Tovin Arrasek\n");
-    Output("option name Hash type spin default 1 min 1 max 1024\n");
-    Output("option name MultiPV type spin default 1 min 1 max %d\n", RootLineCount);
-    Output("option name UCI_LimitStrength type check default false\n");
-    Output("option name UCI_Elo type spin default 2100 min 1200 max 2400\n");
-    Output("option name LimitKNPS type spin default 9999 min 1 max 9999\n");
+    PrintOptions();
     Output("uciok\n");
 }
 
 void IsReadyCommand(const char*) {
     Output("readyok\n");
-}
-
-void SetMultiPvOption(const char* line) {
-    const char* name = FindWord(line, 2);
-    const char* value = FindWord(line, 4);
-    if (name && value && WordIs(name, "MultiPV")) multiPV = ReadInt(value);
-}
-
-void SetOptionCommand(const char* line) {
-    const char* name = FindWord(line, 2);
-    const char* value = FindWord(line, 4);
-    if (!name || !value) return;
-    if (WordIs(name, "MultiPV")) {
-        SetMultiPvOption(line);
-    } else if (WordIs(name, "Hash")) {
-        ResizeHash(ReadFloat(value));
-    } else if (WordIs(name, "UCI_LimitStrength")) {
-        limitStrength = !WordIs(value, "false") && !WordIs(value, "0");
-    } else if (WordIs(name, "UCI_Elo")) {
-        SetStrengthFromElo(ReadInt(value));
-    } else if (WordIs(name, "LimitKNPS")) {
-        int32_t knps = ReadInt(value);
-        if (knps != NoKnpsGiven) {
-            npsLimit = TruncateToInt32(double(knps) * 1000.0);
-            limitStrength = true;
-        }
-    }
 }
 
 void PositionCommand(const char* line) {

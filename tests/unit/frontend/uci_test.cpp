@@ -11,6 +11,7 @@
 #include "board/movegen.h"
 #include "board/position.h"
 #include "frontend/commandloop.h"
+#include "frontend/options.h"
 #include "frontend/timecontrol.h"
 #include "search/rootsearch.h"
 #include "search/searchoutput.h"
