@@ -18,6 +18,7 @@
 #include "frontend/uci.h"
 #include "frontend/xboard.h"
 #include "search/driver.h"
+#include "search/tt.h"
 
 ProtocolMode protocolMode = Console;
 bool forceMode = false;
@@ -67,6 +68,7 @@ const Command Commands[] = {
     {"time", 2, TimeCommand},
     {"xboard", 6, XboardCommand},
     {"uci", 3, UciCommand},
+    {"ucinewgame", 10, [](const char*) { ClearHash(); }},
     {"undo", 1, UndoCommand},
 };
 

@@ -1,36 +1,47 @@
 #include "frontend/options.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
+#include "frontend/timecontrol.h"
 #include "search/rootsearch.h"
 #include "search/searchstate.h"
 #include "search/strength.h"
 #include "search/tt.h"
 
+bool ponderEnabled = false;
+
 namespace {
 
-enum class OptionType { Check, Spin };
+enum class OptionType { Check, Spin, Button };
 
 struct Option {
-    const char* name;
+    const char* name;  // one or more words
     OptionType type;
-    int32_t announcedDefault, min, max;
-    // Talun.ini key (nullptr: none) and the value in force when the file does not give it.
-    const char* configKey;
-    const char* startValue;
+    int32_t defaultValue, min, max;
+    const char* configKey;  // Talun.ini key, nullptr for none
     bool duringSearch;
-    void (*handler)(const char* value);
+    void (*handler)(const char* value);  // a button's gets nullptr
 };
+
+size_t WordLength(const char* word) {
+    return strcspn(word, " ");
+}
+
+// True when the word that starts at word (up to a space or the end) is exactly text.
+bool WordIs(const char* word, const char* text) {
+    size_t length = WordLength(word);
+    return length == strlen(text) && strncmp(word, text, length) == 0;
+}
 
 // "false" and "0" switch a check option off; any other word switches it on.
 bool ReadCheck(const char* value) {
-    size_t length = strcspn(value, " ");
-    bool isFalse = length == 5 && strncmp(value, "false", 5) == 0;
-    bool isZero = length == 1 && value[0] == '0';
-    return !isFalse && !isZero;
+    return !WordIs(value, "false") && !WordIs(value, "0");
 }
 
 constexpr int32_t NoKnpsGiven = 9999;
@@ -42,47 +53,76 @@ void SetKnps(const char* value) {
     limitStrength = true;
 }
 
+// Each range holds its default, and each default is what is in force at start when
+// Talun.ini does not set the option.
 const Option Options[] = {
-    {"Hash", OptionType::Spin, 1, 1, 1024, "HashMB", "32", false,
+    {"Hash", OptionType::Spin, 32, 1, 1024, "HashMB", false,
      [](const char* value) { ResizeHash(ReadFloat(value)); }},
-    {"MultiPV", OptionType::Spin, 1, 1, RootLineCount, nullptr, nullptr, true,
+    {"MultiPV", OptionType::Spin, 1, 1, RootLineCount, nullptr, true,
      [](const char* value) { multiPV = ReadInt(value); }},
-    {"UCI_LimitStrength", OptionType::Check, 0, 0, 1, "UCI_LimitStrength", "0", false,
+    {"UCI_LimitStrength", OptionType::Check, 0, 0, 1, "UCI_LimitStrength", false,
      [](const char* value) { limitStrength = ReadCheck(value); }},
-    {"UCI_Elo", OptionType::Spin, 2100, 1200, 2400, "UCI_Elo", "2500", false,
+    {"UCI_Elo", OptionType::Spin, 2500, 1200, 2800, "UCI_Elo", false,
      [](const char* value) { SetStrengthFromElo(ReadInt(value)); }},
-    {"LimitKNPS", OptionType::Spin, NoKnpsGiven, 1, NoKnpsGiven, "LimitKNPS", "9999", false,
-     SetKnps},
+    {"LimitKNPS", OptionType::Spin, NoKnpsGiven, 1, NoKnpsGiven, "LimitKNPS", false, SetKnps},
+    {"Clear Hash", OptionType::Button, 0, 0, 0, nullptr, false, [](const char*) { ClearHash(); }},
+    {"Move Overhead", OptionType::Spin, DefaultMoveOverheadMs, 0, 5000, "MoveOverhead", false,
+     [](const char* value) { moveOverheadMs = ReadInt(value); }},
+    {"Ponder", OptionType::Check, 0, 0, 1, nullptr, false,
+     [](const char* value) { ponderEnabled = ReadCheck(value); }},
 };
+constexpr size_t OptionCount = sizeof Options / sizeof Options[0];
 
-// True when the word that starts at word (up to a space or the end) is exactly text.
-bool WordIs(const char* word, const char* text) {
-    size_t length = strcspn(word, " ");
-    return length == strlen(text) && strncmp(word, text, length) == 0;
+// The Talun.ini value of each option that the file sets: announced as its default.
+std::optional<int32_t> configValues[OptionCount];
+
+// The last word of an option's name when the words from words on spell it, else nullptr.
+const char* MatchName(const char* words, const char* optionName) {
+    for (const char* part = optionName;; part += WordLength(part) + 1) {
+        size_t length = WordLength(part);
+        if (WordLength(words) != length || strncmp(words, part, length) != 0) return nullptr;
+        if (part[length] == '\0') return words;
+        words = FindWord(words, 1);
+        if (!words) return nullptr;
+    }
 }
 
 }  // namespace
 
 void PrintOptions() {
-    for (const Option& option : Options) {
-        if (option.type == OptionType::Check) {
-            Output("option name %s type check default %s\n", option.name,
-                   option.announcedDefault ? "true" : "false");
-        } else {
-            Output("option name %s type spin default %d min %d max %d\n", option.name,
-                   int(option.announcedDefault), int(option.min), int(option.max));
+    for (size_t i = 0; i < OptionCount; ++i) {
+        const Option& option = Options[i];
+        int32_t value = configValues[i].value_or(option.defaultValue);
+        switch (option.type) {
+            case OptionType::Check:
+                Output("option name %s type check default %s\n", option.name,
+                       value ? "true" : "false");
+                break;
+            case OptionType::Spin:
+                Output("option name %s type spin default %d min %d max %d\n", option.name,
+                       int(value), int(option.min), int(option.max));
+                break;
+            case OptionType::Button:
+                Output("option name %s type button\n", option.name);
+                break;
         }
     }
 }
 
 void SetOptionLine(const char* line, bool duringSearch) {
-    // "setoption name NAME value VALUE": the second and fourth words are not looked at.
+    // "setoption name NAME [value VALUE]": the second word and the one after the name are
+    // not looked at.
     const char* name = FindWord(line, 2);
-    const char* value = FindWord(line, 4);
-    if (!name || !value) return;
+    if (!name) return;
     for (const Option& option : Options) {
-        if (!WordIs(name, option.name)) continue;
-        if (!duringSearch || option.duringSearch) option.handler(value);
+        const char* lastWord = MatchName(name, option.name);
+        if (!lastWord) continue;
+        if (duringSearch && !option.duringSearch) return;
+        if (option.type == OptionType::Button) {
+            option.handler(nullptr);
+        } else if (const char* value = FindWord(lastWord, 2)) {
+            option.handler(value);
+        }
         return;
     }
 }
@@ -92,15 +132,20 @@ void SetOptionCommand(const char* line) {
 }
 
 void ApplyConfigOptions(const ConfigTable& table) {
-    for (const Option& option : Options) {
+    for (size_t i = 0; i < OptionCount; ++i) {
+        const Option& option = Options[i];
+        configValues[i].reset();
         if (!option.configKey) continue;
         const char* value = GetConfigText(table, option.configKey);
         if (!value) {
-            option.handler(option.startValue);
+            option.handler(std::to_string(option.defaultValue).c_str());
         } else if (option.type == OptionType::Check) {
             // The file writes a check as a number: 0 is off.
-            option.handler(ReadInt(value) != 0 ? "true" : "false");
+            bool on = ReadInt(value) != 0;
+            configValues[i] = on;
+            option.handler(on ? "true" : "false");
         } else {
+            configValues[i] = std::clamp(ReadInt(value), option.min, option.max);
             option.handler(value);
         }
     }

@@ -9,6 +9,7 @@
 #include "search/searchstate.h"
 
 int32_t incrementMs = 0;
+int32_t moveOverheadMs = DefaultMoveOverheadMs;
 
 namespace {
 
@@ -23,6 +24,8 @@ void TimeBudget(int32_t remainingMs) {
     int64_t budget = quota + incrementMs;
     // The increment is spent only while the clock, less a second, can pay for it.
     if (budget > int64_t(remainingMs) - 1000) budget = quota;
+    // The time the move's transmission takes is never planned for.
+    budget = std::min<int64_t>(budget, int64_t(remainingMs) - moveOverheadMs);
     int64_t hard = std::max<int64_t>(budget, MinimumBudgetMs);
     int64_t soft = std::max<int64_t>(budget / 2, MinimumBudgetMs);
     SetLimits(remainingMs, 0, 0, Saturate(hard), Saturate(soft));

@@ -5,6 +5,10 @@
 #include <cstdint>
 
 extern int32_t incrementMs;
+// Clock time kept back for every move: what the pipe and the interface take between the
+// engine's move and the stop of its clock.
+constexpr int32_t DefaultMoveOverheadMs = 40;
+extern int32_t moveOverheadMs;
 
 // Shortest hard and soft limits of a clock game, so that a nearly empty clock still gets
 // a quick answer instead of a search without a time limit.

@@ -7,30 +7,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "config_file.h"
 #include "frontend/options.h"
 #include "search/strength.h"
-
-namespace {
-
-// A table read from a temporary file with the given contents.
-struct ConfigFile {
-    std::string path;
-    ConfigTable table;
-
-    explicit ConfigFile(const std::string& contents) {
-        char name[] = "/tmp/talun_config_XXXXXX";
-        int descriptor = mkstemp(name);
-        EXPECT_NE(descriptor, -1);
-        path = name;
-        FILE* file = fdopen(descriptor, "wb");
-        fwrite(contents.data(), 1, contents.size(), file);
-        fclose(file);
-        EXPECT_TRUE(ReadConfigFromPath(table, path.c_str()));
-    }
-    ~ConfigFile() { remove(path.c_str()); }
-};
-
-}  // namespace
 
 TEST(Config, KeysAndValuesAreTheFirstTwoSpaceSeparatedWords) {
     ConfigFile config("WriteLog 1\n   HashMB    64 extra words\nUCI_Elo 1800\r\n");
