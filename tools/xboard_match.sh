@@ -22,9 +22,8 @@ for tool in "$xboard" xvfb-run; do
   command -v "$tool" > /dev/null || { echo "missing $tool"; exit 77; }
 done
 
-# Each engine runs in its own directory. talun's gets a small opening book: varied openings,
-# and without any book talun's start-up line "book.txt not found" makes xboard take the
-# engine for one that failed to start (xboard treats any "not found" that way).
+# Each engine runs in its own directory. talun's gets a small opening book of its own, for
+# varied openings from a few lines.
 mkdir -p "$outdir/talun" "$outdir/opponent"
 cat > "$outdir/talun/book.txt" << 'BOOK'
 e2e4 e7e5 g1f3 b8c6 f1b5 a7a6

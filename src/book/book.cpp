@@ -1,5 +1,7 @@
 #include "book/book.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -104,22 +106,36 @@ void AddBookLine(const char* line) {
     }
 }
 
-void LoadBook() {
-    ClearBook();
-    if (LoadBookFile("book.bin")) return;
-    FILE* file = fopen("book.txt", "r");
-    if (!file) {
-        Output("book.txt not found\n");
-        return;
-    }
-    Output("reading book.txt...\n");
+namespace {
+
+// Builds the book from the text file at path; false (and nothing printed) when it cannot be
+// opened.
+bool LoadBookText(const std::string& path) {
+    FILE* file = fopen(path.c_str(), "r");
+    if (!file) return false;
+    Output("reading %s...\n", path.c_str());
     char line[BookLineSize];
     while (ReadTextPiece(file, line, BookLineSize)) {
         SetStartPosition(book.scratch);
         AddBookLine(line);
     }
     fclose(file);
-    Output("book.txt: %d nodes\n", int(book.entries.size()));
+    Output("%s: %d nodes\n", path.c_str(), int(book.entries.size()));
+    return true;
+}
+
+}  // namespace
+
+void LoadBook(const std::vector<std::string>& directories) {
+    ClearBook();
+    if (LoadBookFile("book.bin") || LoadBookText("book.txt")) return;
+    for (const std::string& directory : directories) {
+        std::string binary = directory + "/book.bin";
+        if (access(binary.c_str(), R_OK) == 0 && LoadBookFile(binary.c_str())) return;
+        if (LoadBookText(directory + "/book.txt")) return;
+    }
+    // Interfaces take a start-up line with "not found" in it for a failed start.
+    Output("no book file: the book is empty\n");
 }
 
 Move ProbeBook(const Position& pos, std::string& text) {

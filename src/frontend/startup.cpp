@@ -1,8 +1,15 @@
 #include "frontend/startup.h"
 
+#include <unistd.h>
+
+#include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "board/attacks.h"
 #include "board/position.h"
@@ -18,6 +25,27 @@
 const char* const EngineName = "Talun 8.0 RV";
 const char* const ReleaseDate = "31-Dec-2010";
 
+namespace {
+
+// Where the book is looked for when the working directory has none: the installed share
+// directory next to the executable's bin/ (PREFIX/share/talun) and, for an executable in a
+// build tree (build/64/talun), the project's data/.
+std::vector<std::string> BookDirectories() {
+    std::vector<std::string> directories;
+    char executable[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", executable, sizeof executable - 1);
+    if (length <= 0) return directories;
+    executable[length] = '\0';
+    std::string home(executable, strrchr(executable, '/') - executable);
+    for (const char* relative : {"/../share/talun", "/../../data"}) {
+        char resolved[PATH_MAX];
+        if (realpath((home + relative).c_str(), resolved)) directories.push_back(resolved);
+    }
+    return directories;
+}
+
+}  // namespace
+
 void StartEngine() {
     ReadConfigFile(configTable);
     if (GetConfigInt(configTable, "WriteLog", 0) != 0) logFile = fopen("talun.log", "at");
@@ -28,7 +56,7 @@ void StartEngine() {
     InitAttackTables();
     InitZobrist();
     ApplyConfigOptions(configTable);
-    LoadBook();
+    LoadBook(BookDirectories());
     randomState = uint32_t(uint64_t(time(nullptr)));
     SetStartPosition(gamePosition);
     InitEvalTables();

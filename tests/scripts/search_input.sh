@@ -8,6 +8,8 @@ engine=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+# An empty book here, so that the one the engine finds next to its build tree stays unused.
+: > book.txt
 fail() {
     echo "FAIL: $*"
     exit 1
