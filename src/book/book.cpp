@@ -1,8 +1,10 @@
 #include "book/book.h"
 
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 #include "board/makemove.h"
@@ -13,6 +15,7 @@
 #include "frontend/output.h"
 
 Book book;
+uint64_t bookRandomState = 0;
 
 namespace {
 
@@ -37,6 +40,22 @@ void WriteLittleEndian(unsigned char* bytes, uint64_t value, int size) {
 }
 
 }  // namespace
+
+uint64_t NextBookRandom() {
+    uint64_t z = (bookRandomState += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+void SeedBookRandom() {
+    uint64_t entropy = 0;
+    if (getrandom(&entropy, sizeof entropy, GRND_NONBLOCK) != ssize_t(sizeof entropy)) entropy = 0;
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    uint64_t nanoseconds = uint64_t(now.tv_sec) * 1000000000ull + uint64_t(now.tv_nsec);
+    bookRandomState = entropy ^ nanoseconds ^ (uint64_t(getpid()) << 40);
+}
 
 void AddBookCount(uint64_t key, int64_t amount) {
     int32_t& count = book.entries[key];
@@ -172,7 +191,7 @@ Move ProbeBook(const Position& pos, std::string& text) {
         text += share;
         if (i + 1 < candidates.size()) text += ", ";
     }
-    uint64_t r = NextRandom64() % uint64_t(total);
+    uint64_t r = NextBookRandom() % uint64_t(total);
     uint64_t sum = 0;
     for (const BookCandidate& candidate : candidates) {
         sum += uint64_t(candidate.count);

@@ -16,6 +16,14 @@ struct Book {
 };
 
 extern Book book;
+// The state of the book's own generator (splitmix64): every draw advances it, so the choices
+// do not repeat in a cycle within a process.
+extern uint64_t bookRandomState;
+
+uint64_t NextBookRandom();
+// Seeds the generator from the system's entropy, the clock in nanoseconds and the process
+// id, so engines started at the same moment choose apart.
+void SeedBookRandom();
 
 void ClearBook();
 bool LoadBookFile(const char* path);

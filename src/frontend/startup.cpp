@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -57,7 +56,7 @@ void StartEngine() {
     InitZobrist();
     ApplyConfigOptions(configTable);
     LoadBook(BookDirectories());
-    randomState = uint32_t(uint64_t(time(nullptr)));
+    SeedBookRandom();
     SetStartPosition(gamePosition);
     InitEvalTables();
     CommandLoop();

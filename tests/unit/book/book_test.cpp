@@ -322,21 +322,54 @@ TEST_F(BookProbe, TextListsSharesLargestFirst) {
     EXPECT_TRUE(m == ParseMove("e4", start) || m == ParseMove("d4", start));
 }
 
-TEST_F(BookProbe, ChoiceFollowsTheDrawAndConsumesOneSixtyFourBitValue) {
-    for (uint32_t seed = 0; seed < 200; ++seed) {
-        randomState = seed;
-        uint64_t r = NextRandom64() % 4;
-        uint32_t after = randomState;
-        randomState = seed;
+TEST_F(BookProbe, ChoiceFollowsTheDrawAndConsumesOneValue) {
+    uint32_t zobristState = randomState;
+    for (uint64_t seed = 0; seed < 200; ++seed) {
+        bookRandomState = seed;
+        uint64_t r = NextBookRandom() % 4;
+        uint64_t after = bookRandomState;
+        bookRandomState = seed;
         std::string text;
         Move m = ProbeBook(start, text);
         EXPECT_EQ(m, ParseMove(r < 3 ? "e4" : "d4", start)) << seed;
-        EXPECT_EQ(randomState, after);
+        EXPECT_EQ(bookRandomState, after);
     }
+    EXPECT_EQ(randomState, zobristState);  // the key generator is left alone
+}
+
+TEST(BookDraws, TwoEqualMovesDoNotAlternate) {
+    // A generator whose low bit alternates would play e4, d4, e4, d4, ... game after game.
+    ClearBook();
+    book.entries[KeyAfter("e4")] = 1;
+    book.entries[KeyAfter("d4")] = 1;
+    Position start;
+    SetStartPosition(start);
+    bookRandomState = 12345;
+    std::string text;
+    Move previous = ProbeBook(start, text);
+    int repeats = 0, longestRun = 1, run = 1;
+    for (int i = 0; i < 1000; ++i) {
+        Move m = ProbeBook(start, text);
+        run = m == previous ? run + 1 : 1;
+        repeats += m == previous;
+        longestRun = std::max(longestRun, run);
+        previous = m;
+    }
+    EXPECT_GT(repeats, 430);  // about 500 for independent draws
+    EXPECT_LT(repeats, 570);
+    EXPECT_GE(longestRun, 6);
+}
+
+TEST(BookDraws, SeedsDifferBetweenCalls) {
+    // Two engines started in the same second must not share their choices.
+    SeedBookRandom();
+    uint64_t first = bookRandomState;
+    SeedBookRandom();
+    EXPECT_NE(bookRandomState, first);
 }
 
 TEST_F(BookProbe, OverManyProbesTheChoicesComeOutNearThreeToOne) {
-    randomState = 20101231;
+    bookRandomState = 20101231;
     Move e4 = ParseMove("e4", start), d4 = ParseMove("d4", start);
     int chosen[2] = {0, 0};
     std::string text;
@@ -406,7 +439,7 @@ TEST(BookProbeText, APinnedPieceIsNeverOffered) {
     book.entries[PositionKey(illegal)] = 1000;
     book.entries[PositionKey(legal)] = 1;
     for (uint32_t seed = 0; seed < 50; ++seed) {
-        randomState = seed;
+        bookRandomState = seed;
         std::string text;
         EXPECT_EQ(ProbeBook(pos, text), ParseMove("Kd1", pos));
         EXPECT_EQ(text, "Kd1 100%");
