@@ -1,6 +1,7 @@
 #include "frontend/timecontrol.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
@@ -9,6 +10,7 @@
 #include "search/searchstate.h"
 
 int32_t incrementMs = 0;
+int32_t movesPerSession = 0;
 int32_t moveOverheadMs = DefaultMoveOverheadMs;
 
 namespace {
@@ -19,8 +21,10 @@ int32_t Saturate(int64_t value) {
 
 }  // namespace
 
-void TimeBudget(int32_t remainingMs) {
-    int64_t quota = remainingMs / 20;
+void TimeBudget(int32_t remainingMs, int32_t movesToGo) {
+    // With moves to go the clock is shared among them and two more, so that it reaches the
+    // control with a reserve; without, each move takes a twentieth of what is left.
+    int64_t quota = movesToGo > 0 ? remainingMs / (int64_t(movesToGo) + 2) : remainingMs / 20;
     int64_t budget = quota + incrementMs;
     // The increment is spent only while the clock, less a second, can pay for it.
     if (budget > int64_t(remainingMs) - 1000) budget = quota;
@@ -34,7 +38,27 @@ void TimeBudget(int32_t remainingMs) {
 void TimeCommand(const char* line) {
     const char* centiseconds = FindWord(line, 1);
     if (!centiseconds) return;
-    TimeBudget(Saturate(int64_t(ReadInt(centiseconds)) * 10));
+    TimeBudget(Saturate(int64_t(ReadInt(centiseconds)) * 10), MovesToNextControl());
+}
+
+int32_t MovesToNextControl() {
+    if (movesPerSession <= 0) return 0;
+    // ply / 2 is the number of moves the side to move has made.
+    return movesPerSession - (gamePosition.ply / 2) % movesPerSession;
+}
+
+void LevelCommand(const char* line) {
+    const char* moves = FindWord(line, 1);
+    const char* base = FindWord(line, 2);
+    const char* increment = FindWord(line, 3);
+    if (!moves || !base || !increment) return;
+    movesPerSession = std::max(ReadInt(moves), 0);
+    incrementMs = TruncateToInt32(ReadFloat(increment) * 1000.0);
+    int64_t baseMs = int64_t(ReadInt(base)) * 60000;
+    const char* colon = strchr(base, ':');
+    if (colon && colon < increment) baseMs += int64_t(ReadInt(colon + 1)) * 1000;
+    // Until the first "time" the whole base is on the clock.
+    if (baseMs > 0) TimeBudget(Saturate(baseMs), MovesToNextControl());
 }
 
 void LimitCommand(const char* line) {

@@ -91,7 +91,7 @@ void ReadGoParameters(const char* line) {
             int32_t ms = TruncateToInt32(double(ReadLong(word)));
             SetLimits(ms, 0, 0, ms, ms);
         } else if (clock) {
-            TimeBudget(ReadInt(word));
+            TimeBudget(ReadInt(word), 0);
         } else {
             incrementMs = ReadInt(word);
         }

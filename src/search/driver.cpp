@@ -11,6 +11,7 @@
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
 #include "frontend/uci.h"
+#include "frontend/xboard.h"
 #include "search/ordering.h"
 #include "search/rootsearch.h"
 #include "search/search.h"
@@ -67,7 +68,7 @@ void StartSearch(SearchState state) {
 }
 
 void PrintFenLine(const Position& pos) {
-    if (protocolMode == Uci) return;
+    if (protocolMode == Uci || ThinkingHidden()) return;
     char fen[FenBufferSize];
     Output("\n%s\n\n", GetFen(pos, fen));
 }
@@ -122,7 +123,9 @@ void Think(Position& gamePosition) {
     std::string bookText;
     Move bookMove = ProbeBook(rootPosition, bookText);
     if (bookMove != 0) {
-        if (protocolMode != Uci) Output(" 0 0 0 0      (%s)\n", bookText.c_str());
+        if (protocolMode != Uci && !ThinkingHidden()) {
+            Output(" 0 0 0 0      (%s)\n", bookText.c_str());
+        }
         AwaitStopCommand();
         stopRequest = StopMove;
         Announce(gamePosition, bookMove);

@@ -6,6 +6,7 @@
 #include "board/san.h"
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
+#include "frontend/xboard.h"
 #include "search/rootsearch.h"
 #include "search/searchstate.h"
 #include "search/strength.h"
@@ -68,9 +69,17 @@ void PrintUciLines(int depth) {
     }
 }
 
+// xboard shows a score beyond 100000 as a mate: 100000 + N for a mate in N moves,
+// -100000 - N when mated in N.
+int XboardScore(int score) {
+    if (score > MateThreshold) return 100000 + (32769 - score) / 2;
+    if (score < -MateThreshold) return -100000 - (score + 32768) / 2;
+    return score;
+}
+
 void PrintConsoleLine(const Position& rootPosition, int depth, int score, const char* mark) {
     Output(" %2d", depth);
-    Output(" %9d ", score);
+    Output(" %9d ", protocolMode == Xboard ? XboardScore(score) : score);
     Output(" %7d ", ElapsedMs() / 10);
     Output(" %12lld ", (long long)nodeCount);
     Output(" ");
@@ -107,6 +116,7 @@ void PrintConsoleLine(const Position& rootPosition, int depth, int score, const 
 
 void PrintSearchLine(const Position& rootPosition, int depth, int score, const char* mark) {
     if (limitStrength) ThrottleOutput();
+    if (ThinkingHidden()) return;
     if (protocolMode == Uci) {
         PrintUciLines(depth);
     } else {

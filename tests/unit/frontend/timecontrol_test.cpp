@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "board/position.h"
+#include "frontend/commandloop.h"
 #include "search/driver.h"
 #include "search/searchstate.h"
 
@@ -45,7 +47,7 @@ TEST_F(TimeControl, BudgetIsATwentiethPlusAnAffordableIncrement) {
     };
     for (const Case& c : cases) {
         incrementMs = c.increment;
-        TimeBudget(c.remaining);
+        TimeBudget(c.remaining, 0);
         ExpectLimits(c.remaining, 0, 0, c.hard, c.soft,
                      std::to_string(c.remaining) + "+" + std::to_string(c.increment));
     }
@@ -54,16 +56,16 @@ TEST_F(TimeControl, BudgetIsATwentiethPlusAnAffordableIncrement) {
 TEST_F(TimeControl, NearlyEmptyClockStillHasATimeLimit) {
     // Below 20 ms the twentieth is 0, which would mean a search without any time limit.
     for (int32_t remaining : {19, 1, 0, -500}) {
-        TimeBudget(remaining);
+        TimeBudget(remaining, 0);
         ExpectLimits(remaining, 0, 0, MinimumBudgetMs, MinimumBudgetMs, std::to_string(remaining));
     }
-    TimeBudget(30);  // 1 ms hard, and the soft half would be 0
+    TimeBudget(30, 0);  // 1 ms hard, and the soft half would be 0
     ExpectLimits(30, 0, 0, 1, MinimumBudgetMs, "30");
 }
 
 TEST_F(TimeControl, HugeClockAndIncrementDoNotOverflow) {
     incrementMs = INT32_MAX;
-    TimeBudget(INT32_MAX);
+    TimeBudget(INT32_MAX, 0);
     ExpectLimits(INT32_MAX, 0, 0, INT32_MAX / 20, INT32_MAX / 40, "max");
     TimeCommand("time 2147483647");
     EXPECT_EQ(searchLimits.timeBudget, INT32_MAX);
@@ -144,4 +146,55 @@ TEST(TimeExtension, OnlyWhenTheClockHoldsMoreThanTenHardLimits) {
     limits = {INT32_MAX, 0, 0, INT32_MAX - 5, INT32_MAX / 10 - 1};
     EXPECT_TRUE(ExtendTimeAfterFailure(limits));
     EXPECT_EQ(limits.softMs, INT32_MAX);
+}
+
+TEST_F(TimeControl, LevelReadsMovesBaseAndIncrement) {
+    struct Case {
+        const char* line;
+        int32_t moves, increment, timeBudget;
+    } cases[] = {
+        {"level 40 5 0", 40, 0, 300000},
+        {"level 40 0:30 0", 40, 0, 30000},
+        {"level 0 2:05 0.5", 0, 500, 125000},
+        {"level 0 1 2", 0, 2000, 60000},
+        {"level  30  10:00  1.25", 30, 1250, 600000},
+        // No base: the limits stay as they are, only moves and increment are taken.
+        {"level 40 0 0", 40, 0, 7},
+    };
+    for (const Case& c : cases) {
+        SetLimits(7, 7, 7, 7, 7);
+        LevelCommand(c.line);
+        EXPECT_EQ(movesPerSession, c.moves) << c.line;
+        EXPECT_EQ(incrementMs, c.increment) << c.line;
+        EXPECT_EQ(searchLimits.timeBudget, c.timeBudget) << c.line;
+    }
+    movesPerSession = 5;
+    LevelCommand("level 40 5");
+    EXPECT_EQ(movesPerSession, 5);  // three numbers or nothing
+    movesPerSession = 0;
+}
+
+TEST_F(TimeControl, MovesToTheControlShareTheClock) {
+    Position saved = gamePosition;
+    movesPerSession = 40;
+    struct Case {
+        const char* fen;
+        int32_t movesToGo;
+    } cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 40},
+        {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", 40},
+        {"8/8/8/4k3/8/8/4P3/4K3 w - - 0 40", 1},
+        {"8/8/8/4k3/8/8/4P3/4K3 b - - 0 40", 1},
+        {"8/8/8/4k3/8/8/4P3/4K3 w - - 0 41", 40},
+        {"8/8/8/4k3/8/8/4P3/4K3 w - - 0 60", 21},
+    };
+    for (const Case& c : cases) {
+        SetFromFen(gamePosition, c.fen);
+        EXPECT_EQ(MovesToNextControl(), c.movesToGo) << c.fen;
+        TimeCommand("time 3000");  // 30 s among the moves to go and two more
+        EXPECT_EQ(searchLimits.hardMs, 30000 / (c.movesToGo + 2)) << c.fen;
+    }
+    movesPerSession = 0;
+    EXPECT_EQ(MovesToNextControl(), 0);
+    gamePosition = saved;
 }
