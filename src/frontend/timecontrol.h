@@ -13,6 +13,9 @@ extern int32_t moveOverheadMs;
 // Shortest hard and soft limits of a clock game, so that a nearly empty clock still gets
 // a quick answer instead of a search without a time limit.
 constexpr int32_t MinimumBudgetMs = 1;
+// A move gets at most one MaxClockShare-th of the clock (after the move overhead) beyond the
+// increment.
+constexpr int32_t MaxClockShare = 10;
 
 // Moves per session of the xboard "level" command; 0 when the clock has no moves to a
 // control (sudden death, or "level 0 ...").

@@ -1,5 +1,7 @@
 #include "frontend/uci.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -73,29 +75,57 @@ void PositionCommand(const char* line) {
 void ReadGoParameters(const char* line) {
     goInfinite = false;
     bool white = gamePosition.sideToMove == White;
+    // Of nodes, movetime and the clock the last one given sets the limits. The clock's budget
+    // is worked out once the whole line is read, since its increment and moves to go follow.
+    enum class Limit { None, Nodes, MoveTime, Clock } limit = Limit::None;
+    int64_t nodes = 0, moveTimeMs = 0, clockMs = 0, increment = incrementMs, movesToGo = 0,
+            depth = 0;
+    const struct Parameter {
+        const char* name;
+        Limit limit;
+        int64_t* value;
+    } parameters[] = {
+        {"nodes", Limit::Nodes, &nodes},
+        {"movetime", Limit::MoveTime, &moveTimeMs},
+        {white ? "wtime" : "btime", Limit::Clock, &clockMs},
+        {white ? "winc" : "binc", Limit::None, &increment},
+        {"movestogo", Limit::None, &movesToGo},
+        {"depth", Limit::None, &depth},
+    };
     for (const char* word = FindWord(line, 1); word; word = FindWord(word, 1)) {
         if (WordIs(word, "infinite")) {
             SetLimits(0, 0, 0, 0, 0);
             goInfinite = true;
             return;
         }
-        bool nodes = WordIs(word, "nodes"), movetime = WordIs(word, "movetime");
-        bool clock = WordIs(word, white ? "wtime" : "btime");
-        bool increment = WordIs(word, white ? "winc" : "binc");
-        if (!nodes && !movetime && !clock && !increment) continue;
-        word = FindWord(word, 1);
-        if (!word) return;
-        if (nodes) {
-            SetLimits(0, 0, uint64_t(ReadLong(word)), 0, 0);
-        } else if (movetime) {
-            int32_t ms = TruncateToInt32(double(ReadLong(word)));
-            SetLimits(ms, 0, 0, ms, ms);
-        } else if (clock) {
-            TimeBudget(ReadInt(word), 0);
-        } else {
-            incrementMs = ReadInt(word);
+        for (const Parameter& parameter : parameters) {
+            if (!WordIs(word, parameter.name)) continue;
+            word = FindWord(word, 1);
+            if (!word) break;
+            *parameter.value = ReadLong(word);
+            if (parameter.limit != Limit::None) limit = parameter.limit;
+            break;
         }
+        if (!word) break;
     }
+    incrementMs = SaturateToInt32(increment);
+    switch (limit) {
+        case Limit::Nodes:
+            SetLimits(0, 0, uint64_t(nodes), 0, 0);
+            break;
+        case Limit::MoveTime:
+            SetLimits(SaturateToInt32(moveTimeMs), 0, 0, SaturateToInt32(moveTimeMs),
+                      SaturateToInt32(moveTimeMs));
+            break;
+        case Limit::Clock:
+            TimeBudget(SaturateToInt32(clockMs), SaturateToInt32(movesToGo));
+            break;
+        case Limit::None:
+            // A depth alone replaces every limit, as "sd" does.
+            if (depth > 0) SetLimits(0, 0, 0, 0, 0);
+            break;
+    }
+    if (depth > 0) searchLimits.depthLimit = SaturateToInt32(depth);
 }
 
 bool SearchAwaitsStop() {

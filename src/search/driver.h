@@ -16,5 +16,6 @@ void Think(Position& gamePosition);
 // Searches gamePosition without limits, one line per iteration, until told to stop.
 void Analyze(const Position& gamePosition);
 // After a failed iteration of a clock game with time to spare, half the hard limit more
-// for this and later moves; true when the limits were extended.
+// for this and later moves, never past the limits' ceiling; true when the limits were
+// extended.
 bool ExtendTimeAfterFailure(SearchLimits& limits);

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-SearchLimits searchLimits = {0, 0, 0, 2000, 2000};
+SearchLimits searchLimits = {0, 0, 0, 2000, 2000, 0};
 SearchState searchState = NotSearching;
 StopRequest stopRequest = NoStop;
 uint64_t nodeCount = 0;
@@ -21,6 +21,7 @@ void SetLimits(int32_t timeBudget, int32_t depthLimit, uint64_t nodeLimit, int32
     searchLimits.nodeLimit = nodeLimit;
     searchLimits.hardMs = hardMs;
     searchLimits.softMs = softMs;
+    searchLimits.ceilingMs = 0;
 }
 
 void StartSearchClock() {

@@ -13,6 +13,7 @@ struct SearchLimits {
     uint64_t nodeLimit;
     int32_t softMs;
     int32_t hardMs;
+    int32_t ceilingMs = 0;  // the hard limit's bound when time is added (0: none)
 };
 
 enum SearchState : int { NotSearching = 0, Analyzing = 1, Thinking = 2, EpdTesting = 3 };

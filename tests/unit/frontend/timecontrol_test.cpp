@@ -198,3 +198,37 @@ TEST_F(TimeControl, MovesToTheControlShareTheClock) {
     EXPECT_EQ(MovesToNextControl(), 0);
     gamePosition = saved;
 }
+
+TEST_F(TimeControl, NoMoveTakesMoreThanItsShareOfTheClock) {
+    // Remaining clock, increment and moves to go, and the ceiling that neither the budget nor
+    // the time added after failed iterations passes: the increment and a tenth of the clock
+    // less the move overhead (an even share among the moves to go and one more when fewer).
+    struct Case {
+        int32_t remaining, increment, movesToGo, ceiling;
+    } cases[] = {
+        {60000, 0, 0, 5996},     {60000, 2000, 0, 7996}, {300, 0, 0, 26},
+        {60000, 0, 40, 5996},    {60000, 0, 3, 14990},   {60000, 0, 1, 29980},
+        {60000, 2000, 1, 31980}, {1500, 1000, 0, 146},  // the clock cannot pay the increment
+    };
+    for (const Case& c : cases) {
+        incrementMs = c.increment;
+        TimeBudget(c.remaining, c.movesToGo);
+        std::string context = std::to_string(c.remaining) + "+" + std::to_string(c.increment) +
+                              "/" + std::to_string(c.movesToGo);
+        EXPECT_EQ(searchLimits.ceilingMs, c.ceiling) << context;
+        EXPECT_LE(searchLimits.hardMs, c.ceiling) << context;
+        for (int failures = 0; failures < 10; ++failures) ExtendTimeAfterFailure(searchLimits);
+        EXPECT_LE(searchLimits.hardMs, c.ceiling) << context;
+        EXPECT_LE(searchLimits.softMs, searchLimits.hardMs) << context;
+    }
+}
+
+TEST_F(TimeControl, MoveOverheadIsNeverPlannedFor) {
+    int32_t saved = moveOverheadMs;
+    moveOverheadMs = 500;
+    TimeBudget(1000, 1);  // half of the usable 500 ms
+    EXPECT_EQ(searchLimits.hardMs, 250);
+    TimeBudget(400, 1);  // nothing usable: the shortest answer
+    EXPECT_EQ(searchLimits.hardMs, MinimumBudgetMs);
+    moveOverheadMs = saved;
+}
