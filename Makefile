@@ -34,7 +34,10 @@ test-$(1): build-$(1)
 endef
 $(foreach config,$(CONFIGS),$(eval $(call CONFIG_RULES,$(config))))
 
-run: build-64
+# Only the engine: the tests and benchmarks of build-64 are not needed to play.
+run: deps
+	cmake -S . -B build/64 > /dev/null
+	cmake --build build/64 -j $(JOBS) --target talun
 	mkdir -p data
 	cd data && ../build/64/talun
 
