@@ -1,11 +1,12 @@
 #!/bin/bash
 # Plays talun against another engine in Debian's xboard (match mode, no GUI, under Xvfb) and
 # fails on an illegal move, a time forfeit, a crash, a hang or an unfinished game.
-# Usage: tools/xboard_match.sh TALUN OPPONENT GAMES [TIME [INCREMENT [OUTDIR]]]
+# Usage: [BOOK=none] tools/xboard_match.sh TALUN OPPONENT GAMES [TIME [INCREMENT [OUTDIR]]]
 #   TALUN     path of the talun executable
 #   OPPONENT  an xboard engine command, such as fairymax or "phalanx -l- -b-"
 #   TIME      minutes[:seconds] per game (default 0:30), INCREMENT seconds (default 0.3)
 #   OUTDIR    where the games (games.pgn) and xboard's debug log go (default: a temp dir)
+#   BOOK=none starts talun in an empty directory instead of one with a small book.
 # Needs the packages xboard, xvfb and xauth, and the opponent's package.
 set -u
 talun=$(readlink -f "$1")
@@ -23,9 +24,9 @@ for tool in "$xboard" xvfb-run; do
 done
 
 # Each engine runs in its own directory. talun's gets a small opening book of its own, for
-# varied openings from a few lines.
+# varied openings from a few lines (unless BOOK=none).
 mkdir -p "$outdir/talun" "$outdir/opponent"
-cat > "$outdir/talun/book.txt" << 'BOOK'
+[ "${BOOK:-}" = none ] || cat > "$outdir/talun/book.txt" << 'BOOK'
 e2e4 e7e5 g1f3 b8c6 f1b5 a7a6
 e2e4 e7e5 g1f3 b8c6 f1c4 f8c5
 e2e4 c7c5 g1f3 d7d6 d2d4 c5d4
