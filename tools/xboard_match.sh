@@ -7,6 +7,7 @@
 #   TIME      minutes[:seconds] per game (default 0:30), INCREMENT seconds (default 0.3)
 #   OUTDIR    where the games (games.pgn) and xboard's debug log go (default: a temp dir)
 #   BOOK=none starts talun in an empty directory instead of one with a small book.
+#   UCI=1 runs talun as a UCI engine behind the PolyGlot adapter (package polyglot).
 # Needs the packages xboard, xvfb and xauth, and the opponent's package.
 set -u
 talun=$(readlink -f "$1")
@@ -50,9 +51,15 @@ per_game=$(awk -v m="$minutes" -v s="$seconds" -v i="$increment" \
   'BEGIN { print int(2 * (m * 60 + s + 150 * i) + 30) }')
 limit=$((games * per_game * 2 + 60))
 
+first="$talun"
+if [ "${UCI:-}" = 1 ]; then
+  command -v polyglot > /dev/null || { echo "missing polyglot"; exit 77; }
+  first="polyglot -noini -ec $talun -ed $outdir/talun"
+fi
+
 cd "$outdir"
 timeout "$limit" xvfb-run -a "$xboard" -noGUI -settingsFile /dev/null -saveSettingsOnExit false \
-  -fcp "$talun" -fd "$outdir/talun" -scp "$opponent" -sd "$outdir/opponent" \
+  -fcp "$first" -fd "$outdir/talun" -scp "$opponent" -sd "$outdir/opponent" \
   -matchGames "$games" -tc "$time_control" -inc "$increment" \
   -autoCallFlag true -ponderNextMove false -popupExitMessage false \
   -saveGameFile "$pgn" -debugMode true -nameOfDebugFile "$outdir/xboard.debug" \
@@ -81,6 +88,10 @@ awk -v want="$games" '
     printf "games %d of %d, talun scored %.1f\n", n, want, score
     if (n < want || unfinished > 0) { printf "unfinished games: %d\n", want - n + unfinished; exit 1 }
   }' "$pgn" || exit 1
+
+# The lowest clock talun was told it had (xboard sends "time" in centiseconds).
+awk '/>first : time [0-9-]+$/ { t = $NF + 0; if (n++ == 0 || t < low) low = t }
+  END { if (n) printf "lowest clock of talun: %.2f s\n", low / 100 }' "$outdir/xboard.debug"
 
 # Terminations that point at a fault of either engine or of the protocol.
 faults=$(grep -i -E "illegal|on time|forfeit|crash|exited|disconnect|killed|false claim|stalled" "$pgn")
