@@ -151,6 +151,11 @@ const char* FindWord(const char* line, int index) {
     return line;
 }
 
+bool WordIs(const char* word, const char* text) {
+    size_t length = strcspn(word, " ");
+    return length == strlen(text) && strncmp(word, text, length) == 0;
+}
+
 void ExecuteLine(const char* line) {
     Move move = ParseMove(line, gamePosition);
     if (move) {

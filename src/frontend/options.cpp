@@ -33,12 +33,6 @@ size_t WordLength(const char* word) {
     return strcspn(word, " ");
 }
 
-// True when the word that starts at word (up to a space or the end) is exactly text.
-bool WordIs(const char* word, const char* text) {
-    size_t length = WordLength(word);
-    return length == strlen(text) && strncmp(word, text, length) == 0;
-}
-
 // "false" and "0" switch a check option off; any other word switches it on.
 bool ReadCheck(const char* value) {
     return !WordIs(value, "false") && !WordIs(value, "0");

@@ -24,12 +24,6 @@ namespace {
 constexpr size_t FenOffset = 13;  // "position fen " precedes the FEN text
 constexpr int PollSleepMs = 5;
 
-// True when the word that starts at word (up to a space or the end) is exactly text.
-bool WordIs(const char* word, const char* text) {
-    size_t length = strcspn(word, " ");
-    return length == strlen(text) && strncmp(word, text, length) == 0;
-}
-
 // Plays the move texts of line from word index first on, up to the first one that names no
 // move of the game position or cannot be played (illegal, or the move history is full).
 void PlayMoves(const char* line, int first) {
