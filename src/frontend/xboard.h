@@ -2,13 +2,14 @@
 #pragma once
 
 #include "frontend/commandloop.h"
+#include "search/searchstate.h"
 
-// Set by "post", cleared by "nopost". In xboard mode the thinking (the FEN line, the
-// iteration lines, the book line) is shown only after "post", as the protocol's default
-// is; the console always shows it.
+// Set by "post", cleared by "nopost". In xboard mode the thinking on a move (the FEN line,
+// the iteration lines, the book line) is shown only after "post", as the protocol's default
+// is; an analysis, whose output is its purpose, and the console always show it.
 extern bool postThinking;
 inline bool ThinkingHidden() {
-    return protocolMode == Xboard && !postThinking;
+    return protocolMode == Xboard && !postThinking && searchState != Analyzing;
 }
 
 // Each receives the whole command line.
