@@ -4,7 +4,8 @@
 # Usage: [BOOK=none] tools/xboard_match.sh TALUN OPPONENT GAMES [TIME [INCREMENT [OUTDIR]]]
 #   TALUN     path of the talun executable
 #   OPPONENT  an xboard engine command, such as fairymax or "phalanx -l- -b-"
-#   TIME      minutes[:seconds] per game (default 0:30), INCREMENT seconds (default 0.3)
+#   TIME      minutes[:seconds] per game (default 0:30), INCREMENT seconds (default 0.3;
+#             -1 for 40 moves per TIME, repeated)
 #   OUTDIR    where the games (games.pgn) and xboard's debug log go (default: a temp dir)
 #   BOOK=none starts talun in an empty directory instead of one with a small book.
 #   UCI=1 runs talun as a UCI engine behind the PolyGlot adapter (package polyglot).
@@ -43,12 +44,15 @@ BOOK
 pgn="$outdir/games.pgn"
 rm -f "$pgn"
 
-# A game lasts at most both clocks plus the increments of a long game; allow twice that.
+# A game lasts at most both clocks plus the increments of a long game; allow twice that. A
+# negative increment is xboard's classical control, 40 moves per session: a long game has
+# four sessions.
 minutes=${time_control%%:*}
 seconds=0
 [[ $time_control == *:* ]] && seconds=${time_control#*:}
 per_game=$(awk -v m="$minutes" -v s="$seconds" -v i="$increment" \
-  'BEGIN { print int(2 * (m * 60 + s + 150 * i) + 30) }')
+  'BEGIN { sessions = i < 0 ? 4 : 1; if (i < 0) i = 0
+           print int(2 * ((m * 60 + s) * sessions + 150 * i) + 30) }')
 limit=$((games * per_game * 2 + 60))
 
 first="$talun"
