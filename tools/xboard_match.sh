@@ -1,6 +1,7 @@
 #!/bin/bash
 # Plays talun against another engine in Debian's xboard (match mode, no GUI, under Xvfb) and
-# fails on an illegal move, a time forfeit, a crash, a hang or an unfinished game.
+# fails on an illegal move, a time forfeit, a crash, a hang, an unfinished game or a start
+# that xboard reports as failed.
 # Usage: [BOOK=none] tools/xboard_match.sh TALUN OPPONENT GAMES [TIME [INCREMENT [OUTDIR]]]
 #   TALUN     path of the talun executable
 #   OPPONENT  an xboard engine command, such as fairymax or "phalanx -l- -b-"
@@ -96,6 +97,11 @@ awk -v want="$games" '
 # The lowest clock talun was told it had (xboard sends "time" in centiseconds).
 awk '/>first : time [0-9-]+$/ { t = $NF + 0; if (n++ == 0 || t < low) low = t }
   END { if (n) printf "lowest clock of talun: %.2f s\n", low / 100 }' "$outdir/xboard.debug"
+
+# xboard reports a start-up line it takes for a failure ("not found", ...) and plays on.
+if grep -q "Failed to start" "$outdir/xboard.out"; then
+  grep "Failed to start" "$outdir/xboard.out"; exit 1
+fi
 
 # Terminations that point at a fault of either engine or of the protocol.
 faults=$(grep -i -E "illegal|on time|forfeit|crash|exited|disconnect|killed|false claim|stalled" "$pgn")
