@@ -22,13 +22,17 @@ void TimeBudget(int32_t remainingMs, int32_t movesToGo) {
     int64_t increment = incrementMs;
     // The increment is spent only while the clock, less a second, can pay for it.
     if (quota + increment > int64_t(remainingMs) - 1000) increment = 0;
-    // No move, time added after failed iterations included, takes more than the increment
-    // and MaxClockShare of the clock less the move overhead; nor, when fewer moves are to
-    // go, more than an even share among them and one more.
-    int64_t usable = int64_t(remainingMs) - moveOverheadMs;
+    // Every move to come costs its overhead in transmission, whatever its budget: the
+    // overheads of the next moves (ReservedOverheads of them at most) are kept back. No move,
+    // time added after failed iterations included, takes more than the increment and
+    // MaxClockShare of what is left; nor, when fewer moves are to go, more than an even share
+    // among them and one more.
+    int64_t reserved = int64_t(moveOverheadMs) *
+                       (movesToGo > 0 ? std::min(movesToGo, ReservedOverheads) : ReservedOverheads);
+    int64_t usable = std::max<int64_t>(int64_t(remainingMs) - reserved, 0);
     int64_t parts =
         movesToGo > 0 ? std::min<int64_t>(int64_t(movesToGo) + 1, MaxClockShare) : MaxClockShare;
-    int64_t ceiling = std::min(usable, usable / parts + increment);
+    int64_t ceiling = std::min(usable / parts + increment, int64_t(remainingMs) - moveOverheadMs);
     int64_t budget = std::min(quota + increment, ceiling);
     int64_t hard = std::max<int64_t>(budget, MinimumBudgetMs);
     int64_t soft = std::max<int64_t>(budget / 2, MinimumBudgetMs);

@@ -13,9 +13,10 @@ extern int32_t moveOverheadMs;
 // Shortest hard and soft limits of a clock game, so that a nearly empty clock still gets
 // a quick answer instead of a search without a time limit.
 constexpr int32_t MinimumBudgetMs = 1;
-// A move gets at most one MaxClockShare-th of the clock (after the move overhead) beyond the
-// increment.
+// A move gets at most one MaxClockShare-th of the clock beyond the increment, after the
+// overheads of the next ReservedOverheads moves are set aside.
 constexpr int32_t MaxClockShare = 10;
+constexpr int32_t ReservedOverheads = 10;
 
 // Moves per session of the xboard "level" command; 0 when the clock has no moves to a
 // control (sudden death, or "level 0 ...").

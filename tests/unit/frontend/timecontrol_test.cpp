@@ -42,8 +42,14 @@ TEST_F(TimeControl, BudgetIsATwentiethPlusAnAffordableIncrement) {
     struct Case {
         int32_t remaining, increment, hard, soft;
     } cases[] = {
-        {60000, 0, 3000, 1500}, {60000, 2000, 5000, 2500}, {3000, 1000, 1150, 575},
-        {2000, 2000, 100, 50},  {500, 0, 25, 12},          {1020, 0, 51, 25},
+        {60000, 0, 3000, 1500},
+        {60000, 2000, 5000, 2500},
+        {3000, 1000, 1150, 575},
+        {2000, 2000, 100, 50},
+        {1020, 0, 51, 25},
+        // Below 20 move overheads (800 ms) the ceiling cuts the twentieth: a tenth of what
+        // is left after ten overheads.
+        {500, 0, 10, 5},
     };
     for (const Case& c : cases) {
         incrementMs = c.increment;
@@ -202,13 +208,14 @@ TEST_F(TimeControl, MovesToTheControlShareTheClock) {
 TEST_F(TimeControl, NoMoveTakesMoreThanItsShareOfTheClock) {
     // Remaining clock, increment and moves to go, and the ceiling that neither the budget nor
     // the time added after failed iterations passes: the increment and a tenth of the clock
-    // less the move overhead (an even share among the moves to go and one more when fewer).
+    // less ten move overheads (an even share among the moves to go and one more, less their
+    // overheads, when fewer).
     struct Case {
         int32_t remaining, increment, movesToGo, ceiling;
     } cases[] = {
-        {60000, 0, 0, 5996},     {60000, 2000, 0, 7996}, {300, 0, 0, 26},
-        {60000, 0, 40, 5996},    {60000, 0, 3, 14990},   {60000, 0, 1, 29980},
-        {60000, 2000, 1, 31980}, {1500, 1000, 0, 146},  // the clock cannot pay the increment
+        {60000, 0, 0, 5960},     {60000, 2000, 0, 7960}, {300, 0, 0, 1},
+        {60000, 0, 40, 5960},    {60000, 0, 3, 14970},   {60000, 0, 1, 29980},
+        {60000, 2000, 1, 31980}, {1500, 1000, 0, 110},  // the clock cannot pay the increment
     };
     for (const Case& c : cases) {
         incrementMs = c.increment;
