@@ -9,6 +9,8 @@ source_dir=$2
 work=$(mktemp -d)
 trap 'exec 3>&-; kill $pid 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
+# An empty book here, so that the one the engine finds next to its build tree stays unused.
+: > book.txt
 mkfifo input
 "$engine" < input > output 2> errors &
 pid=$!
