@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "board/makemove.h"
 #include "board/position.h"
@@ -21,7 +22,6 @@ bool goInfinite = false;
 namespace {
 
 constexpr int NoKnpsGiven = 9999;
-constexpr size_t FenOffset = 13;  // "position fen " precedes the FEN text
 constexpr int PollSleepMs = 5;
 
 // True when the word that starts at word (up to a space or the end) is exactly text.
@@ -39,9 +39,15 @@ void PlayMoves(const char* line, int first) {
     }
 }
 
-void SetPositionFromFen(const char* line) {
-    SetFromFen(gamePosition, strlen(line) > FenOffset ? line + FenOffset : "");
-    const char* moves = strstr(line, "moves");
+// The FEN is the text from the word after "fen" up to the word "moves" or the end, however
+// the words are spaced. A text the reader refuses leaves the position and plays no moves.
+void SetPositionFromFen(const char* fenWord) {
+    const char* start = FindWord(fenWord, 1);
+    const char* moves = start;
+    while (moves && !WordIs(moves, "moves")) moves = FindWord(moves, 1);
+    std::string fen =
+        start ? std::string(start, moves ? size_t(moves - start) : strlen(start)) : "";
+    if (!SetFromFen(gamePosition, fen.c_str())) return;
     if (moves) PlayMoves(moves, 1);
 }
 
@@ -99,7 +105,7 @@ void PositionCommand(const char* line) {
         SetStartPosition(gamePosition);
         PlayMoves(line, 3);
     } else if (WordIs(kind, "fen")) {
-        SetPositionFromFen(line);
+        SetPositionFromFen(kind);
     }
 }
 
