@@ -31,7 +31,7 @@ bool WordIs(const char* word, const char* text) {
 }
 
 // Plays the move texts of line from word index first on, up to the first one that names no
-// move of the game position or cannot be played (illegal, or the move history is full).
+// legal move of the game position.
 void PlayMoves(const char* line, int first) {
     for (const char* text = FindWord(line, first); text; text = FindWord(text, 1)) {
         Move m = ParseMove(text, gamePosition);

@@ -37,12 +37,6 @@ inline void VisitNode() {
     if ((nodeCount & 8191) == 0) CheckInput();
 }
 
-// The history has no room for another move: nothing can be searched below this node, so
-// it is scored statically rather than as a position without moves.
-inline bool HistoryFull(const Position& pos) {
-    return pos.undoCount >= UndoStackSize;
-}
-
 // One earlier occurrence since the last capture or pawn move is a draw; a null move in
 // between hides everything before it.
 bool IsRepetition(const Position& pos) {
@@ -129,7 +123,6 @@ int Quiescence(int alpha, int beta, int ply, int qdepth) {
     plyPv[ply].clear();
     VisitNode();
     if (ply >= MaxPly) return 0;
-    if (HistoryFull(pos)) return Evaluate(pos, alpha, beta);
     bool inCheck = hint >= 0 ? hint != 0 : InCheck(pos);
     if (!inCheck) {
         int standPat = Evaluate(pos, alpha, beta);
@@ -176,7 +169,6 @@ int AlphaBeta(int alpha, int beta, int depth, int ply, bool afterNull) {
     if (ply >= MaxPly) return 0;
     if (DrawByMaterial(pos)) return 0;
     if (!afterNull && IsRepetition(pos)) return 0;
-    if (HistoryFull(pos)) return Evaluate(pos, alpha, beta);
     bool pvNode = beta - alpha > 1;
     bool inCheck = hint >= 0 ? hint != 0 : InCheck(pos);
 
@@ -201,8 +193,8 @@ int AlphaBeta(int alpha, int beta, int depth, int ply, bool afterNull) {
         if (e > beta + margin) return beta;
     }
 
-    if (!inCheck && !pvNode && !afterNull && depth >= 2 && pos.phaseMaterial[pos.sideToMove] >= 5 &&
-        MakeNullMove(pos)) {
+    if (!inCheck && !pvNode && !afterNull && depth >= 2 && pos.phaseMaterial[pos.sideToMove] >= 5) {
+        MakeNullMove(pos);
         PrefetchHash(PositionKey(pos));
         int score = depth > 4 ? -AlphaBeta(-beta, -beta + 1, depth - 4, ply + 1, true)
                               : -Quiescence(-beta, -beta + 1, ply + 1, 0);

@@ -290,13 +290,19 @@ TEST_F(UciCommands, MalformedPositionLinesLeaveASoundPosition) {
     }
 }
 
-TEST_F(UciCommands, MoveListLongerThanTheHistoryStopsWhenItIsFull) {
-    std::string line = "position startpos moves";
-    for (int i = 0; i < 250; ++i) line += " g1f3 g8f6 f3g1 f6g8";
-    PositionCommand(line.c_str());
-    EXPECT_EQ(gamePosition.undoCount, UndoStackSize);
-    EXPECT_EQ(gamePosition.ply, UndoStackSize);
-    EXPECT_EQ(GameFen(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
+TEST_F(UciCommands, MoveListsLongerThanTheHistoryArePlayedToTheEnd) {
+    for (int plies : {600, 601, 1000, 2001}) {
+        std::string line = "position startpos moves";
+        const char* const shuffle[4] = {" g1f3", " g8f6", " f3g1", " f6g8"};
+        for (int i = 0; i < plies; ++i) line += shuffle[i % 4];
+        PositionCommand(line.c_str());
+        EXPECT_EQ(gamePosition.ply, plies);
+        EXPECT_LE(gamePosition.undoCount, UndoStackSize);
+        EXPECT_EQ(GameFen(), plies % 4 == 0
+                                 ? "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -"
+                                 : "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq -");
+        EXPECT_EQ(CountLegalMoves(gamePosition), 20);
+    }
     PositionCommand("position startpos moves e2e4");
     EXPECT_EQ(gamePosition.undoCount, 1);
 }
