@@ -83,6 +83,8 @@ void RunEpdPosition(const Position& position, const char* line, int confirmation
     searchState = EpdTesting;
     stopRequest = NoStop;
     nodeCount = 0;
+    // The time limit acts once a line exists; the last position's line must not count.
+    bestLine.clear();
     StartSearchClock();
     Position p = position;
     ClearHash();

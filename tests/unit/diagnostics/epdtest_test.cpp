@@ -134,3 +134,29 @@ TEST_F(EpdRunner, SuiteRestoresTheGamePositionAndKeepsItsLimits) {
     EXPECT_EQ(searchLimits.softMs, 250);
     EXPECT_EQ(searchLimits.timeBudget, 0);
 }
+
+TEST_F(EpdRunner, EveryPositionGetsItsFirstIterationHoweverShortTheTime) {
+    // The time limit may only stop a search that has a line of its own: the line left by
+    // the position before must not cut the next one's first iteration short.
+    FILE* file = tmpfile();
+    ASSERT_NE(file, nullptr);
+    for (const char* line :
+         {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8#;", "6rk/6pp/8/6N1/8/8/8/6K1 w - - bm Nf7#;",
+          "3r2k1/8/8/8/8/8/5PPP/6K1 b - - bm Rd1#;"}) {
+        fprintf(file, "%s\n", line);
+    }
+    rewind(file);
+    // Emptying a large table takes longer than the time limit, so the limit is due as soon
+    // as each search starts.
+    protocolMode = Uci;
+    ResizeHash(64);
+    protocolMode = Console;
+    testing::internal::CaptureStdout();
+    RunEpdSuite(file, 1, 0.001);
+    std::string output = testing::internal::GetCapturedStdout();
+    fclose(file);
+    EXPECT_NE(output.find("\nScore: 3 / 3\n"), std::string::npos) << output;
+    for (const char* mate : {"1. Rd8#", "1. Nf7#", "1. ... Rd1#"}) {
+        EXPECT_NE(output.find(mate), std::string::npos) << mate << "\n" << output;
+    }
+}
