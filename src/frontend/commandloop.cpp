@@ -10,16 +10,19 @@
 #include "board/san.h"
 #include "book/book.h"
 #include "book/bookimport.h"
+#include "diagnostics/bench.h"
 #include "diagnostics/epdtest.h"
 #include "diagnostics/evalcheck.h"
 #include "diagnostics/perft.h"
+#include "frontend/boardtext.h"
 #include "frontend/input.h"
 #include "frontend/options.h"
 #include "frontend/output.h"
+#include "frontend/play.h"
 #include "frontend/timecontrol.h"
 #include "frontend/uci.h"
 #include "frontend/xboard.h"
-#include "search/driver.h"
+#include "search/searchstate.h"
 #include "search/tt.h"
 
 ProtocolMode protocolMode = Console;
@@ -44,14 +47,17 @@ void HelpCommand(const char* line);
 // which command.
 const Command Commands[] = {
     {"analyze", 2, AnalyzeCommand, "analyse the position until exit"},
+    {"bench", 5, BenchCommand, "search the benchmark positions and print the node total"},
     {"bk", 2, [](const char*) { ShowBookMoves(); }, "list the book moves with their shares"},
     {"board", 1, [](const char*) { PrintBoard(gamePosition); }, "print the board"},
     {"book", 4, BookCommand, "book clean | import FILE [PLIES [w|b]] | load FILE | save FILE"},
+    {"easy", 4, [](const char*) { ponderEnabled = false; }, "xboard: no pondering"},
     {"epdtest", 3, EpdTestCommand, "FILE [SECONDS [N]]: run an EPD test suite"},
     {"eval", 1, [](const char*) { EvalCommand(); }, "print the static evaluation"},
     {"fen", 3, [](const char*) { PrintFen(gamePosition); }, "print the position as FEN"},
     {"force", 5, ForceCommand, "play entered moves without answering them"},
     {"go", 2, GoCommand, "leave force mode and move for the side to move"},
+    {"hard", 4, [](const char*) { ponderEnabled = true; }, "xboard: ponder on the opponent's time"},
     {"help", 1, HelpCommand, "list the commands"},
     {"isready", 7, IsReadyCommand, "answer readyok"},
     {"level", 5, LevelCommand, "MPS BASE INC: moves per session, base, increment"},
@@ -78,7 +84,7 @@ const Command Commands[] = {
     {"time", 2, TimeCommand, "N: remaining clock time in centiseconds"},
     {"xboard", 6, XboardCommand, "xboard mode"},
     {"uci", 3, UciCommand, "UCI mode: identification and options"},
-    {"ucinewgame", 10, [](const char*) { ClearHash(); }, "empty the table and the history"},
+    {"ucinewgame", 10, [](const char*) { ClearSearchTables(); }, "empty the table and the history"},
     {"undo", 1, UndoCommand, "take back one move"},
 };
 
@@ -156,7 +162,9 @@ bool WordIs(const char* word, const char* text) {
     return length == strlen(text) && strncmp(word, text, length) == 0;
 }
 
-void ExecuteLine(const char* line) {
+namespace {
+
+void Dispatch(const char* line) {
     Move move = ParseMove(line, gamePosition);
     if (move) {
         if (MakeMove(gamePosition, move)) {
@@ -171,6 +179,14 @@ void ExecuteLine(const char* line) {
     } else if (protocolMode == Console) {
         Output(ReadsAsMove(line) ? "Illegal move: %s\n" : "Unknown command: %s\n", line);
     }
+}
+
+}  // namespace
+
+void ExecuteLine(const char* line) {
+    Dispatch(line);
+    // A search ends at "quit" (or the end of input) and leaves the exit to the loop.
+    if (stopRequest == StopQuit) exit(0);
 }
 
 void CommandLoop() {

@@ -8,13 +8,15 @@
 
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
+#include "frontend/play.h"
+#include "frontend/startup.h"
 #include "frontend/timecontrol.h"
+#include "search/ordering.h"
 #include "search/rootsearch.h"
 #include "search/searchstate.h"
+#include "search/searchthread.h"
 #include "search/strength.h"
 #include "search/tt.h"
-
-bool ponderEnabled = false;
 
 namespace {
 
@@ -51,7 +53,7 @@ void SetKnps(const char* value) {
 // Talun.ini does not set the option.
 const Option Options[] = {
     {"Hash", OptionType::Spin, 32, 1, 1024, "HashMB", false,
-     [](const char* value) { ResizeHash(ReadFloat(value)); }},
+     [](const char* value) { SetHashSize(ReadFloat(value)); }},
     {"MultiPV", OptionType::Spin, 1, 1, RootLineCount, nullptr, true,
      [](const char* value) { multiPV = ReadInt(value); }},
     {"UCI_LimitStrength", OptionType::Check, 0, 0, 1, "UCI_LimitStrength", false,
@@ -59,7 +61,8 @@ const Option Options[] = {
     {"UCI_Elo", OptionType::Spin, 2500, 1200, 2800, "UCI_Elo", false,
      [](const char* value) { SetStrengthFromElo(ReadInt(value)); }},
     {"LimitKNPS", OptionType::Spin, NoKnpsGiven, 1, NoKnpsGiven, "LimitKNPS", false, SetKnps},
-    {"Clear Hash", OptionType::Button, 0, 0, 0, nullptr, false, [](const char*) { ClearHash(); }},
+    {"Clear Hash", OptionType::Button, 0, 0, 0, nullptr, false,
+     [](const char*) { ClearSearchTables(); }},
     {"Move Overhead", OptionType::Spin, DefaultMoveOverheadMs, 0, 5000, "MoveOverhead", false,
      [](const char* value) { moveOverheadMs = ReadInt(value); }},
     {"Ponder", OptionType::Check, 0, 0, 1, nullptr, false,
@@ -82,6 +85,11 @@ const char* MatchName(const char* words, const char* optionName) {
 }
 
 }  // namespace
+
+void ClearSearchTables() {
+    ClearHash();
+    ClearHistory(MainSearchThread().ordering);
+}
 
 void PrintOptions() {
     for (size_t i = 0; i < OptionCount; ++i) {

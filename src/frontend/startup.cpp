@@ -14,12 +14,16 @@
 #include "board/position.h"
 #include "board/zobrist.h"
 #include "book/book.h"
+#include "diagnostics/bench.h"
 #include "eval/evaluate.h"
 #include "frontend/commandloop.h"
 #include "frontend/config.h"
 #include "frontend/input.h"
 #include "frontend/options.h"
 #include "frontend/output.h"
+#include "frontend/play.h"
+#include "search/searchhooks.h"
+#include "search/tt.h"
 
 const char* const EngineName = "Talun 8.0 RV";
 const char* const ReleaseDate = "31-Dec-2010";
@@ -45,6 +49,27 @@ std::vector<std::string> BookDirectories() {
 
 }  // namespace
 
+void SetHashSize(double megabytes) {
+    HashResize resize = ResizeHash(megabytes);
+    if (resize.granted < resize.requested) {
+        Output("%snot enough memory for %llu hash entries, using %llu\n",
+               protocolMode == Uci ? "info string " : "", (unsigned long long)resize.requested,
+               (unsigned long long)resize.granted);
+    }
+    if (protocolMode != Uci) {
+        Output("main hash: %8lld nodes = ", (long long)hashSize);
+        Output("%lf MB\n", HashMegabytes());
+    }
+}
+
+int RunBenchAndExit() {
+    InitAttackTables();
+    InitZobrist();
+    InitEvalTables();
+    BenchCommand("bench");
+    return 0;
+}
+
 void StartEngine() {
     ReadConfigFile(configTable);
     if (GetConfigInt(configTable, "WriteLog", 0) != 0) logFile = fopen("talun.log", "at");
@@ -54,6 +79,7 @@ void StartEngine() {
     InitInput();
     InitAttackTables();
     InitZobrist();
+    searchHooks = FrontEndHooks;
     ApplyConfigOptions(configTable);
     LoadBook(BookDirectories());
     SeedBookRandom();

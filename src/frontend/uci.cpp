@@ -15,14 +15,15 @@
 #include "frontend/startup.h"
 #include "frontend/timecontrol.h"
 #include "search/searchstate.h"
+#include "search/searchthread.h"
 #include "search/strength.h"
 
 bool goInfinite = false;
+bool goPonder = false;
 
 namespace {
 
 constexpr size_t FenOffset = 13;  // "position fen " precedes the FEN text
-constexpr int PollSleepMs = 5;
 
 // Plays the move texts of line from word index first on, up to the first one that names no
 // move of the game position or cannot be played (illegal, or the move history is full).
@@ -68,6 +69,9 @@ void PositionCommand(const char* line) {
 
 void ReadGoParameters(const char* line) {
     goInfinite = false;
+    goPonder = false;
+    mateGoal = 0;
+    rootMoveFilter.clear();
     bool white = gamePosition.sideToMove == White;
     // Of nodes, movetime and the clock the last one given sets the limits. The clock's budget
     // is worked out once the whole line is read, since its increment and moves to go follow.
@@ -87,6 +91,25 @@ void ReadGoParameters(const char* line) {
         {"depth", Limit::None, &depth},
     };
     for (const char* word = FindWord(line, 1); word; word = FindWord(word, 1)) {
+        if (WordIs(word, "ponder")) {
+            goPonder = true;
+            continue;
+        }
+        if (WordIs(word, "searchmoves")) {
+            // The moves follow up to the next word that is not a legal move.
+            for (const char* next = FindWord(word, 1); next; next = FindWord(word, 1)) {
+                Move m = ParseMove(next, gamePosition);
+                if (m == 0) break;
+                rootMoveFilter.push_back(m);
+                word = next;
+            }
+            continue;
+        }
+        if (WordIs(word, "mate")) {
+            const char* moves = FindWord(word, 1);
+            if (moves) mateGoal = std::max(ReadInt(moves), 0);
+            continue;
+        }
         if (WordIs(word, "infinite")) {
             SetLimits(0, 0, 0, 0, 0);
             goInfinite = true;
@@ -123,7 +146,7 @@ void ReadGoParameters(const char* line) {
 }
 
 bool SearchAwaitsStop() {
-    return protocolMode == Uci && goInfinite;
+    return protocolMode == Uci && (goInfinite || searchState == Pondering);
 }
 
 void AwaitStopCommand() {
@@ -137,5 +160,9 @@ void AwaitStopCommand() {
         if (!ReadInputLine(line) || MatchesCommand(line, "quit", 1)) exit(0);
         if (MatchesCommand(line, "isready", 7)) Output("readyok\n");
         if (MatchesCommand(line, "stop", 4)) return;
+        if (searchState == Pondering && MatchesCommand(line, "ponderhit", 9)) {
+            PonderHit();
+            if (!goInfinite) return;
+        }
     }
 }

@@ -8,7 +8,6 @@
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
 #include "frontend/startup.h"
-#include "search/tt.h"
 
 bool postThinking = false;
 
@@ -65,5 +64,5 @@ void NopostCommand(const char*) {
 
 void MemoryCommand(const char* line) {
     const char* megabytes = FindWord(line, 1);
-    if (megabytes) ResizeHash(ReadFloat(megabytes));
+    if (megabytes) SetHashSize(ReadFloat(megabytes));
 }
