@@ -23,6 +23,7 @@
 #include "frontend/uci.h"
 #include "frontend/xboard.h"
 #include "search/searchstate.h"
+#include "search/searchthread.h"
 #include "search/tt.h"
 
 ProtocolMode protocolMode = Console;
@@ -47,7 +48,7 @@ void HelpCommand(const char* line);
 // which command.
 const Command Commands[] = {
     {"analyze", 2, AnalyzeCommand, "analyse the position until exit"},
-    {"bench", 5, BenchCommand, "search the benchmark positions and print the node total"},
+    {"bench", 5, BenchCommand, "search the bench positions; the last line is the signature"},
     {"bk", 2, [](const char*) { ShowBookMoves(); }, "list the book moves with their shares"},
     {"board", 1, [](const char*) { PrintBoard(gamePosition); }, "print the board"},
     {"book", 4, BookCommand, "book clean | import FILE [PLIES [w|b]] | load FILE | save FILE"},
@@ -84,7 +85,7 @@ const Command Commands[] = {
     {"time", 2, TimeCommand, "N: remaining clock time in centiseconds"},
     {"xboard", 6, XboardCommand, "xboard mode"},
     {"uci", 3, UciCommand, "UCI mode: identification and options"},
-    {"ucinewgame", 10, [](const char*) { ClearSearchTables(); }, "empty the table and the history"},
+    {"ucinewgame", 10, [](const char*) { ClearSearchMemory(); }, "empty the table and the history"},
     {"undo", 1, UndoCommand, "take back one move"},
 };
 
@@ -121,14 +122,12 @@ bool ReadsAsMove(const char* text) {
 }
 
 // The next line: a queued one first (unlogged, no prompt), else one from standard input
-// after the console prompt. The end of input ends the program as "quit" does.
-void NextLine(char* line) {
+// after the console prompt. The end of input ends the program as "quit" does. A UCI
+// interface sends the whole game in one "position" line, so that line is read whole,
+// however long the game.
+void NextLine(std::string& line) {
     if (!pendingCommands.empty()) {
-        const std::string& queued = pendingCommands.front();
-        size_t length =
-            queued.size() < size_t(LineBufferSize - 1) ? queued.size() : size_t(LineBufferSize - 1);
-        memcpy(line, queued.data(), length);
-        line[length] = '\0';
+        line.assign(pendingCommands.front(), 0, size_t(LineBufferSize - 1));
         pendingCommands.pop_front();
         return;
     }
@@ -136,7 +135,12 @@ void NextLine(char* line) {
         Output("%s(%d): ", gamePosition.sideToMove == White ? "White" : "Black",
                gamePosition.ply / 2 + 1);
     }
-    if (!ReadInputLine(line)) exit(0);
+    char buffer[LineBufferSize];
+    if (!ReadInputLine(buffer)) exit(0);
+    line = buffer;
+    if (line.size() == size_t(LineBufferSize - 1) && MatchesCommand(buffer, "position", 8)) {
+        ReadRestOfLine(line);
+    }
 }
 
 }  // namespace
@@ -191,9 +195,9 @@ void ExecuteLine(const char* line) {
 
 void CommandLoop() {
     Output("\n");
-    char line[LineBufferSize];
+    std::string line;
     for (;;) {
         NextLine(line);
-        ExecuteLine(line);
+        ExecuteLine(line.c_str());
     }
 }

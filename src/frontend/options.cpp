@@ -8,15 +8,14 @@
 
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
-#include "frontend/play.h"
 #include "frontend/startup.h"
 #include "frontend/timecontrol.h"
-#include "search/ordering.h"
-#include "search/rootsearch.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
 #include "search/strength.h"
 #include "search/tt.h"
+
+bool ponderEnabled = false;
 
 namespace {
 
@@ -62,7 +61,7 @@ const Option Options[] = {
      [](const char* value) { SetStrengthFromElo(ReadInt(value)); }},
     {"LimitKNPS", OptionType::Spin, NoKnpsGiven, 1, NoKnpsGiven, "LimitKNPS", false, SetKnps},
     {"Clear Hash", OptionType::Button, 0, 0, 0, nullptr, false,
-     [](const char*) { ClearSearchTables(); }},
+     [](const char*) { ClearSearchMemory(); }},
     {"Move Overhead", OptionType::Spin, DefaultMoveOverheadMs, 0, 5000, "MoveOverhead", false,
      [](const char* value) { moveOverheadMs = ReadInt(value); }},
     {"Ponder", OptionType::Check, 0, 0, 1, nullptr, false,
@@ -85,11 +84,6 @@ const char* MatchName(const char* words, const char* optionName) {
 }
 
 }  // namespace
-
-void ClearSearchTables() {
-    ClearHash();
-    ClearHistory(MainSearchThread().ordering);
-}
 
 void PrintOptions() {
     for (size_t i = 0; i < OptionCount; ++i) {

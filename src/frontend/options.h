@@ -4,9 +4,9 @@
 
 #include "frontend/config.h"
 
-// Empties the transposition table and the move-ordering history, so that games do not
-// depend on each other ("Clear Hash", "ucinewgame").
-void ClearSearchTables();
+// Set by the Ponder option; the engine thinks on the opponent's time only when it is set.
+extern bool ponderEnabled;
+
 // Prints one "option name ..." line per option.
 void PrintOptions();
 // Serves a "setoption" line. During a search only the options marked safe then are served.

@@ -9,6 +9,7 @@
 #include "frontend/checkinput.h"
 #include "frontend/commandloop.h"
 #include "frontend/input.h"
+#include "frontend/options.h"
 #include "frontend/output.h"
 #include "frontend/searchreport.h"
 #include "frontend/uci.h"
@@ -20,7 +21,6 @@
 #include "search/tt.h"
 
 const SearchHooks FrontEndHooks = {CheckInput, PrintSearchLine, PrintCurrentMove};
-bool ponderEnabled = false;
 Move expectedReply = 0;
 
 namespace {
@@ -172,8 +172,7 @@ void Analyze(const Position& gamePosition) {
     SearchThread& thread = MainSearchThread();
     ResetSearch(thread, Analyzing);
     Position rootPosition = gamePosition;
-    ClearHash();
-    ClearHistory(thread.ordering);
+    ClearSearchMemory();
     PrintFenLine(gamePosition);
     IterativeDeepening(thread, rootPosition);
 }

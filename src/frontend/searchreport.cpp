@@ -34,18 +34,6 @@ const RootLine* BestUnprintedLine(const RootLine* rootLines, const bool* printed
     return best;
 }
 
-// The moves to the mate that a mate score announces, for either side.
-int MateDistance(int score) {
-    return score > 0 ? (MateScore - score) / 2 + 1 : (score + MateScore) / 2;
-}
-
-// xboard shows a score beyond 100000 as a mate: 100000 + N for a mate in N moves,
-// -100000 - N when mated in N.
-int XboardScore(int score) {
-    if (!IsMateScore(score)) return score;
-    return score > 0 ? 100000 + MateDistance(score) : -100000 - MateDistance(score);
-}
-
 void PrintUciLines(const SearchThread& thread, int depth) {
     bool printed[RootLineCount] = {};
     uint64_t nodes = thread.nodes;
@@ -58,8 +46,10 @@ void PrintUciLines(const SearchThread& thread, int depth) {
         Output("info multipv %d ", k);
         Output("depth %d ", depth);
         Output("score");
-        if (IsMateScore(s)) {
-            Output(s > 0 ? " mate %d" : " mate -%d", MateDistance(s));
+        if (s >= MateBound) {
+            Output(" mate %d", (MateScore - s) / 2 + 1);
+        } else if (s <= -MateBound) {
+            Output(" mate -%d", (s + MateScore) / 2);
         } else {
             Output(" cp %d", s);
         }
@@ -77,6 +67,14 @@ void PrintUciLines(const SearchThread& thread, int depth) {
         Output(" nodes %lld", (long long)nodes);
         Output(" nps %lld\n", NodesPerSecond(nodes, elapsed));
     }
+}
+
+// xboard shows a score beyond 100000 as a mate: 100000 + N for a mate in N moves,
+// -100000 - N when mated in N.
+int XboardScore(int score) {
+    if (score >= MateBound) return 100000 + (MateScore + 1 - score) / 2;
+    if (score <= -MateBound) return -100000 - (score + MateScore) / 2;
+    return score;
 }
 
 void PrintConsoleLine(const IterationReport& report) {

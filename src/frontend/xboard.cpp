@@ -8,6 +8,7 @@
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
 #include "frontend/startup.h"
+#include "search/tt.h"
 
 bool postThinking = false;
 

@@ -9,7 +9,6 @@
 #include "board/position.h"
 #include "config_file.h"
 #include "frontend/commandloop.h"
-#include "frontend/play.h"
 #include "frontend/timecontrol.h"
 #include "search/searchstate.h"
 #include "search/strength.h"
