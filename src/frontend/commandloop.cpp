@@ -44,6 +44,7 @@ const Command Commands[] = {
     {"bk", 2, [](const char*) { ShowBookMoves(); }},
     {"board", 1, [](const char*) { PrintBoard(gamePosition); }},
     {"book", 4, BookCommand},
+    {"cores", 5, CoresCommand},
     {"epdtest", 3, EpdTestCommand},
     {"eval", 1, [](const char*) { EvalCommand(); }},
     {"fen", 3, [](const char*) { PrintFen(gamePosition); }},

@@ -14,6 +14,7 @@
 #include "search/driver.h"
 #include "search/search.h"
 #include "search/searchthread.h"
+#include "search/threadpool.h"
 #include "search/tt.h"
 
 const SearchHooks FrontEndHooks = {CheckInput, PrintSearchLine, PrintCurrentMove};
@@ -89,7 +90,7 @@ void Think(Position& gamePosition) {
         return;
     }
 
-    SearchResult result = IterativeDeepening(thread, rootPosition);
+    SearchResult result = SearchOnAllThreads(thread, rootPosition);
     if (result.ended == StopAbort || result.ended == StopQuit) return;
     // A mate found or the last depth reached: an infinite search still waits for "stop".
     if (result.ended == NoStop) AwaitStopCommand();
@@ -104,5 +105,5 @@ void Analyze(const Position& gamePosition) {
     ClearHash();
     ClearHistory(thread.ordering);
     PrintFenLine(gamePosition);
-    IterativeDeepening(thread, rootPosition);
+    SearchOnAllThreads(thread, rootPosition);
 }

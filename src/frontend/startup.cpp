@@ -18,6 +18,7 @@
 #include "frontend/play.h"
 #include "search/searchhooks.h"
 #include "search/strength.h"
+#include "search/threadpool.h"
 #include "search/tt.h"
 
 const char* const EngineName = "Talun 8.0 RV";
@@ -80,6 +81,7 @@ void StartEngine() {
     InitZobrist();
     searchHooks = FrontEndHooks;
     SetHashSize(GetConfigFloat(configTable, "HashMB", 32.0));
+    SetThreadCount(GetConfigInt(configTable, "Threads", 1));
     LoadBook();
     randomState = uint32_t(uint64_t(time(nullptr)));
     SetStartPosition(gamePosition);

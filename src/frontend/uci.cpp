@@ -14,6 +14,7 @@
 #include "search/searchstate.h"
 #include "search/searchthread.h"
 #include "search/strength.h"
+#include "search/threadpool.h"
 #include "search/tt.h"
 
 bool goInfinite = false;
@@ -54,6 +55,7 @@ void UciCommand(const char*) {
     Output("id name %s\n", EngineName);
     Output("id author Tovin Arrasek\n");
     Output("option name Hash type spin default 1 min 1 max 1024\n");
+    Output("option name Threads type spin default 1 min 1 max %d\n", MaxThreadCount());
     Output("option name MultiPV type spin default 1 min 1 max %d\n", RootLineCount);
     Output("option name UCI_LimitStrength type check default false\n");
     Output("option name UCI_Elo type spin default 2100 min 1200 max 2400\n");
@@ -79,6 +81,8 @@ void SetOptionCommand(const char* line) {
         SetMultiPvOption(line);
     } else if (WordIs(name, "Hash")) {
         SetHashSize(ReadFloat(value));
+    } else if (WordIs(name, "Threads")) {
+        SetThreadCount(ReadInt(value));
     } else if (WordIs(name, "UCI_LimitStrength")) {
         limitStrength = !WordIs(value, "false") && !WordIs(value, "0");
     } else if (WordIs(name, "UCI_Elo")) {

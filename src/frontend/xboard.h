@@ -10,3 +10,5 @@ void UndoCommand(const char* line);
 void RemoveCommand(const char* line);
 void SetboardCommand(const char* line);
 void PingCommand(const char* line);
+// "cores N": the number of search threads.
+void CoresCommand(const char* line);

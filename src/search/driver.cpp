@@ -23,6 +23,12 @@ bool IterationLimitReached(int depth) {
     return searchLimits.depthLimit != 0 && depth >= searchLimits.depthLimit;
 }
 
+// Odd helpers start a ply deeper, so that the threads spread over two depths instead of
+// walking one tree in step.
+int FirstDepth(const SearchThread& t) {
+    return 1 + (t.index & 1);
+}
+
 }  // namespace
 
 Move FirstLegalMove(Position& pos) {
@@ -50,23 +56,25 @@ bool ExtendTimeAfterFailure(SearchLimits& limits) {
 
 SearchResult IterativeDeepening(SearchThread& t, const Position& root) {
     bool playing = searchState == Thinking;
+    // A helper searches for the table's sake: it keeps no line, reports nothing, decides nothing.
+    bool main = IsMainThread(t);
     SearchResult result = {{}, 0, 0, NoStop};
     int alpha = -Infinity, beta = Infinity;
-    for (t.iterationDepth = 1; t.iterationDepth < MaxIterationDepth && stopRequest == NoStop;
+    for (t.iterationDepth = FirstDepth(t); t.iterationDepth < MaxIterationDepth && !StopRequested();
          ++t.iterationDepth) {
         int depth = t.iterationDepth;
         int score = RootSearch(t, root, alpha, beta, depth);
-        if (stopRequest != NoStop) break;
-        if (score > alpha) t.bestLine = t.pv[0];
+        if (StopRequested()) break;
+        if (score > alpha && main) t.bestLine = t.pv[0];
         const char* mark = "";
         if (score > alpha && score < beta) {
             result.score = score;
             result.depth = depth;
             alpha = score - AspirationWindow / 2;
             beta = score + AspirationWindow / 2;
-            if (playing && IterationLimitReached(depth)) stopRequest = StopMove;
+            if (main && playing && IterationLimitReached(depth)) stopRequest = StopMove;
         } else {
-            ExtendTimeAfterFailure(searchLimits);
+            if (main) ExtendTimeAfterFailure(searchLimits);
             --t.iterationDepth;
             bool failedHigh = score >= beta;
             mark = failedHigh ? "!" : "?";
@@ -74,9 +82,11 @@ SearchResult IterativeDeepening(SearchThread& t, const Position& root) {
             if (failedHigh || !playing) beta = Infinity;
             if (!failedHigh || !playing) alpha = -Infinity;
         }
-        if (limitStrength) ThrottleOutput(t);
-        // A game move reports the last depth that ended inside its window.
-        searchHooks.reportIteration({root, t, playing ? result.depth : depth, score, mark});
+        if (main) {
+            if (limitStrength) ThrottleOutput(t);
+            // A game move reports the last depth that ended inside its window.
+            searchHooks.reportIteration({root, t, playing ? result.depth : depth, score, mark});
+        }
         if (playing && score >= MateIn(t.iterationDepth)) break;
     }
     result.line = t.bestLine;

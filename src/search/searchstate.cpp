@@ -4,8 +4,8 @@
 
 SearchLimits searchLimits = {0, 0, 0, 2000, 2000};
 SearchState searchState = NotSearching;
-StopRequest stopRequest = NoStop;
-int32_t multiPV = 1;
+std::atomic<StopRequest> stopRequest{NoStop};
+std::atomic<int32_t> multiPV{1};
 
 namespace {
 std::chrono::steady_clock::time_point searchStartTime = std::chrono::steady_clock::now();

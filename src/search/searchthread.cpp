@@ -11,8 +11,13 @@ SearchThread& MainSearchThread() {
 void ResetSearch(SearchThread& thread, SearchState state) {
     searchState = state;
     stopRequest = NoStop;
+    ResetThread(thread);
+    StartSearchClock();
+}
+
+void ResetThread(SearchThread& thread) {
     thread.nodes = 0;
+    thread.helperNodes = 0;
     thread.bestLine.clear();
     for (CheckHint& hint : thread.checkHint) hint = CheckUnknown;
-    StartSearchClock();
 }
