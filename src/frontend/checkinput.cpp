@@ -6,13 +6,28 @@
 #include "frontend/boardtext.h"
 #include "frontend/commandloop.h"
 #include "frontend/input.h"
+#include "frontend/options.h"
 #include "frontend/output.h"
+#include "frontend/play.h"
+#include "frontend/searchreport.h"
+#include "frontend/timecontrol.h"
 #include "frontend/uci.h"
+#include "frontend/xboard.h"
 #include "search/searchstate.h"
 
 namespace {
 
-enum class Action { Quit, ReadyOk, StopMove, StopAbort, MultiPv, Board, UndoAndAnalyze };
+enum class Action {
+    Quit,
+    ReadyOk,
+    StopMove,
+    StopAbort,
+    MultiPv,
+    Board,
+    UndoAndAnalyze,
+    PonderHit,
+    Status
+};
 
 struct InputRule {
     const char* keyword;
@@ -24,7 +39,7 @@ const InputRule ThinkingRules[] = {
     {"quit", 1, Action::Quit},         {"isready", 7, Action::ReadyOk},
     {"?", 1, Action::StopMove},        {"stop", 4, Action::StopMove},
     {"new", 3, Action::StopAbort},     {"result", 6, Action::StopAbort},
-    {"setoption", 8, Action::MultiPv},
+    {"setoption", 8, Action::MultiPv}, {"ponderhit", 9, Action::PonderHit},
 };
 
 // A move typed during analysis is tested before these.
@@ -33,7 +48,7 @@ const InputRule AnalyzingRules[] = {
     {"isready", 7, Action::ReadyOk},       {"exit", 2, Action::StopAbort},
     {"stop", 2, Action::StopAbort},        {"new", 3, Action::StopAbort},
     {"setoption", 8, Action::MultiPv},     {"undo", 4, Action::UndoAndAnalyze},
-    {"remove", 6, Action::UndoAndAnalyze},
+    {"remove", 6, Action::UndoAndAnalyze}, {".", 1, Action::Status},
 };
 
 const InputRule EpdTestingRules[] = {
@@ -58,11 +73,16 @@ void Act(Action action, const char* line) {
             stopRequest = StopAbort;
             break;
         case Action::MultiPv:
-            // Only "setoption name MultiPV value N" is served during a search.
-            SetMultiPvOption(line);
+            SetOptionLine(line, /*duringSearch*/ true);
             break;
         case Action::Board:
             PrintBoard(gamePosition);
+            break;
+        case Action::PonderHit:
+            if (searchState == Pondering) PonderHit();
+            break;
+        case Action::Status:
+            PrintSearchStatus();
             break;
         case Action::UndoAndAnalyze:
             stopRequest = StopAbort;
@@ -79,6 +99,25 @@ void ApplyRules(const InputRule (&rules)[N], const char* line) {
             Act(rule.action, line);
             return;
         }
+    }
+}
+
+// xboard sends the opponent's move bare: the expected one makes the pondering search the
+// game move; the clock is taken in; anything else ends the search and goes to the loop.
+void ServePonderingLine(const char* line) {
+    Move move = ParseMove(line, gamePosition);
+    if (move != 0 && move == expectedReply) {
+        PonderHit();
+    } else if (MatchesCommand(line, "time", 2)) {
+        TimeCommand(line);
+    } else if (MatchesCommand(line, "otim", 4)) {
+    } else if (MatchesCommand(line, "ping", 4)) {
+        PingCommand(line);
+    } else if (MatchesCommand(line, "quit", 1)) {
+        stopRequest = StopQuit;
+    } else {
+        stopRequest = StopAbort;
+        pendingCommands.push_back(line);
     }
 }
 
@@ -110,6 +149,13 @@ void CheckInput() {
             break;
         case EpdTesting:
             ApplyRules(EpdTestingRules, line);
+            break;
+        case Pondering:
+            if (protocolMode == Uci) {
+                ApplyRules(ThinkingRules, line);
+            } else {
+                ServePonderingLine(line);
+            }
             break;
         default:
             break;

@@ -5,6 +5,9 @@
 #include "board/position.h"
 #include "search/searchhooks.h"
 
+// The opponent's move the pondering search expects (0 when not pondering).
+extern Move expectedReply;
+
 // The hooks through which the searches read input and report while the front end runs.
 extern const SearchHooks FrontEndHooks;
 

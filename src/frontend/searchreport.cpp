@@ -3,9 +3,11 @@
 #include "board/attacks.h"
 #include "board/makemove.h"
 #include "board/move.h"
+#include "board/movegen.h"
 #include "board/san.h"
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
+#include "frontend/xboard.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
 #include "search/threadpool.h"
@@ -68,11 +70,19 @@ void PrintUciLines(const SearchThread& thread, int depth) {
     }
 }
 
+// xboard shows a score beyond 100000 as a mate: 100000 + N for a mate in N moves,
+// -100000 - N when mated in N.
+int XboardScore(int score) {
+    if (score >= MateBound) return 100000 + (MateScore + 1 - score) / 2;
+    if (score <= -MateBound) return -100000 - (score + MateScore) / 2;
+    return score;
+}
+
 void PrintConsoleLine(const IterationReport& report) {
     const MoveLine& bestLine = report.thread.bestLine;
     int score = report.score;
     Output(" %2d", report.depth);
-    Output(" %9d ", score);
+    Output(" %9d ", protocolMode == Xboard ? XboardScore(score) : score);
     Output(" %7d ", ElapsedMs() / 10);
     Output(" %12lld ", (long long)SearchedNodes(report.thread));
     Output(" ");
@@ -109,6 +119,7 @@ void PrintConsoleLine(const IterationReport& report) {
 }  // namespace
 
 void PrintSearchLine(const IterationReport& report) {
+    if (ThinkingHidden()) return;
     if (protocolMode == Uci) {
         PrintUciLines(report.thread, report.depth);
     } else {
@@ -116,9 +127,29 @@ void PrintSearchLine(const IterationReport& report) {
     }
 }
 
+namespace {
+Move currentRootMove = 0;
+int currentRootMoveNumber = 0;
+}  // namespace
+
 void PrintCurrentMove(Move move, int number) {
+    currentRootMove = move;
+    currentRootMoveNumber = number;
     if (protocolMode != Uci || ElapsedMs() <= 1000) return;
     char text[6];
     Output("info currmove %s", MoveToText(move, text));
     Output(" currmovenumber %d\n", number);
+}
+
+void PrintSearchStatus() {
+    const SearchThread& thread = MainSearchThread();
+    Position root = gamePosition;
+    int total = CountLegalMoves(root);
+    Output("stat01: %d %llu %d %d %d", ElapsedMs() / 10, (unsigned long long)thread.nodes,
+           thread.iterationDepth, total - currentRootMoveNumber, total);
+    if (currentRootMove != 0 && currentRootMoveNumber > 0) {
+        char san[SanBufferSize];
+        Output(" %s", MoveToSan(currentRootMove, root, san));
+    }
+    Output("\n");
 }

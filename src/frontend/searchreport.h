@@ -9,3 +9,6 @@
 void PrintSearchLine(const IterationReport& report);
 // The search's root-move hook: UCI's currmove lines once a search has run a second.
 void PrintCurrentMove(Move move, int number);
+// xboard's answer to "." during analysis: time, nodes, depth, root moves left and in all,
+// and the root move being searched.
+void PrintSearchStatus();

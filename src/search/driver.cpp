@@ -17,9 +17,11 @@ int32_t SaturatingAdd(int32_t a, int32_t b) {
     return int32_t(std::min<int64_t>(int64_t(a) + b, INT32_MAX));
 }
 
-// A game move ends after an iteration once half its time is gone or its depth is reached.
-bool IterationLimitReached(int depth) {
+// A game move ends after an iteration once half its time is gone, its depth is reached, or
+// the mate it was asked for is proven.
+bool IterationLimitReached(int depth, int score) {
     if (searchLimits.softMs != 0 && ElapsedMs() >= searchLimits.softMs) return true;
+    if (mateGoal != 0 && score >= MateIn(2 * mateGoal - 1)) return true;
     return searchLimits.depthLimit != 0 && depth >= searchLimits.depthLimit;
 }
 
@@ -49,13 +51,15 @@ bool ExtendTimeAfterFailure(SearchLimits& limits) {
         return false;
     }
     int32_t half = limits.hardMs / 2;
+    if (limits.ceilingMs > 0) half = std::min(half, limits.ceilingMs - limits.hardMs);
+    if (half <= 0) return false;
     limits.hardMs = SaturatingAdd(limits.hardMs, half);
     limits.softMs = SaturatingAdd(limits.softMs, half);
     return true;
 }
 
 SearchResult IterativeDeepening(SearchThread& t, const Position& root) {
-    bool playing = searchState == Thinking;
+    bool playing = searchState == Thinking || searchState == Pondering;
     // A helper searches for the table's sake: it keeps no line, reports nothing, decides nothing.
     bool main = IsMainThread(t);
     SearchResult result = {{}, 0, 0, NoStop};
@@ -72,7 +76,10 @@ SearchResult IterativeDeepening(SearchThread& t, const Position& root) {
             result.depth = depth;
             alpha = score - AspirationWindow / 2;
             beta = score + AspirationWindow / 2;
-            if (main && playing && IterationLimitReached(depth)) stopRequest = StopMove;
+            // A pondering search has no limits until the expected move is played.
+            if (main && searchState == Thinking && IterationLimitReached(depth, score)) {
+                stopRequest = StopMove;
+            }
         } else {
             if (main) ExtendTimeAfterFailure(searchLimits);
             --t.iterationDepth;

@@ -1,5 +1,7 @@
 #include "search/rootsearch.h"
 
+#include <algorithm>
+
 #include "board/attacks.h"
 #include "board/makemove.h"
 #include "board/move.h"
@@ -43,6 +45,10 @@ int RootSearch(SearchThread& t, const Position& rootPosition, int alpha, int bet
         if (limitStrength) ThrottleSpeed(t);
         PickNextMove(list, i);
         Move m = MoveAt(list, i);
+        if (!rootMoveFilter.empty() &&
+            std::find(rootMoveFilter.begin(), rootMoveFilter.end(), m) == rootMoveFilter.end()) {
+            continue;
+        }
         if (!MakeMove(pos, m)) continue;
         ++legal;
         if (main) searchHooks.reportRootMove(m, legal);

@@ -34,8 +34,8 @@ inline void VisitNode(SearchThread& t) {
             stopRequest = StopMove;
         }
     }
-    // Before the first line exists there is nothing to answer a stop with.
-    if ((t.nodes & 8191) == 0 && !t.bestLine.empty()) {
+    // The input is the main search's; it counts the helpers' nodes as it polls.
+    if ((t.nodes & 8191) == 0 && IsMainThread(t)) {
         t.helperNodes = HelperNodes();
         searchHooks.poll();
     }

@@ -14,21 +14,34 @@ struct SearchLimits {
     uint64_t nodeLimit;
     int32_t softMs;
     int32_t hardMs;
+    int32_t ceilingMs = 0;  // the hard limit's bound when time is added (0: none)
 };
 
-enum SearchState : int { NotSearching = 0, Analyzing = 1, Thinking = 2, EpdTesting = 3 };
+// Pondering: a game move searched on the opponent's time, on the move it is expected to
+// play; no limit counts until that move is played (PonderHit).
+enum SearchState : int {
+    NotSearching = 0,
+    Analyzing = 1,
+    Thinking = 2,
+    EpdTesting = 3,
+    Pondering = 4
+};
 // StopMove: end the search and play or report what it has; StopAbort: end it and drop the
 // result; StopQuit: end it and then the program.
 enum StopRequest : int { NoStop = 0, StopAbort = 1, StopMove = 2, StopQuit = 3 };
 
 using MoveLine = std::vector<Move>;
 
-// The limits and the state are set before a search starts; the stop request and MultiPV
-// change while every search thread reads them.
+// The limits are set before a search starts (pondering changes them, but only the main search
+// reads them); the state, the stop request and MultiPV change while every thread reads them.
 extern SearchLimits searchLimits;
-extern SearchState searchState;
+extern std::atomic<SearchState> searchState;
 extern std::atomic<StopRequest> stopRequest;
 extern std::atomic<int32_t> multiPV;
+// A game move ends once it has proven a mate in at most this many moves (0: no such goal).
+extern int32_t mateGoal;
+// When not empty, the root searches only these moves.
+extern MoveLine rootMoveFilter;
 
 // The searches' test of the stop request: a relaxed read, since the request carries no data
 // with it and every thread looks again a few nodes later.
@@ -40,6 +53,9 @@ inline bool StopRequested() {
 void SetLimits(int32_t timeBudget, int32_t depthLimit, uint64_t nodeLimit, int32_t hardMs,
                int32_t softMs);
 void StartSearchClock();
+// The expected move was played: the pondering search goes on as a game move whose time
+// limits count from now.
+void PonderHit();
 int32_t ElapsedMs();
 
 // line = m followed by tail.

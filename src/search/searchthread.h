@@ -61,6 +61,9 @@ inline bool IsMainThread(const SearchThread& thread) {
     return thread.index == 0;
 }
 
+// Forgets what earlier searches learnt: the table's entries and the ordering tables.
+void ClearSearchMemory();
+
 // A new search of the given kind: no stop request, no nodes, no best line, the clock started.
 void ResetSearch(SearchThread& thread, SearchState state);
 // The thread's own part of that: no nodes, no best line.

@@ -54,12 +54,13 @@ int64_t ClipToHardLimit(const SearchThread& thread, int64_t sleep) {
 }
 
 void SleepServingInput(const SearchThread& thread, int64_t ms) {
-    int64_t sliceMs = IsMainThread(thread) ? SleepSliceMs : HelperSleepSliceMs;
+    bool main = IsMainThread(thread);
+    int64_t sliceMs = main ? SleepSliceMs : HelperSleepSliceMs;
     while (ms > 0 && !StopRequested()) {
         int64_t slice = std::min(ms, sliceMs);
         SleepMs(slice);
         ms -= slice;
-        if (!thread.bestLine.empty()) searchHooks.poll();
+        if (main) searchHooks.poll();
     }
 }
 
