@@ -1,12 +1,14 @@
 #include "search/driver.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "search/rootsearch.h"
 #include "search/searchhooks.h"
 #include "search/strength.h"
+#include "search/threadpool.h"
 
 namespace {
 
@@ -25,10 +27,19 @@ bool IterationLimitReached(int depth, int score) {
     return searchLimits.depthLimit != 0 && depth >= searchLimits.depthLimit;
 }
 
-// Odd helpers start a ply deeper, so that the threads spread over two depths instead of
-// walking one tree in step.
-int FirstDepth(const SearchThread& t) {
-    return 1 + (t.index & 1);
+// The threads searching each depth at this moment.
+std::atomic<int> searchersAt[MaxIterationDepth];
+
+// The depth a helper searches next: the first from depth on that fewer than half the
+// threads are searching, so that the threads spread over the depths ahead of the main
+// search instead of walking its tree in step.
+int SpreadDepth(int depth) {
+    int threads = ThreadCount();
+    while (depth + 1 < MaxIterationDepth &&
+           2 * searchersAt[depth].load(std::memory_order_relaxed) >= threads) {
+        ++depth;
+    }
+    return depth;
 }
 
 }  // namespace
@@ -64,10 +75,13 @@ SearchResult IterativeDeepening(SearchThread& t, const Position& root) {
     bool main = IsMainThread(t);
     SearchResult result = {{}, 0, 0, NoStop};
     int alpha = -Infinity, beta = Infinity;
-    for (t.iterationDepth = FirstDepth(t); t.iterationDepth < MaxIterationDepth && !StopRequested();
+    for (t.iterationDepth = 1; t.iterationDepth < MaxIterationDepth && !StopRequested();
          ++t.iterationDepth) {
+        if (!main) t.iterationDepth = SpreadDepth(t.iterationDepth);
         int depth = t.iterationDepth;
+        searchersAt[depth].fetch_add(1, std::memory_order_relaxed);
         int score = RootSearch(t, root, alpha, beta, depth);
+        searchersAt[depth].fetch_sub(1, std::memory_order_relaxed);
         if (StopRequested()) break;
         if (score > alpha && main) t.bestLine = t.pv[0];
         const char* mark = "";
