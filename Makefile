@@ -1,6 +1,6 @@
 # make run: build the 64-bit engine and start it at the console, in data/ where its book is.
 # make test: install missing build packages, build the 64-bit, 32-bit and sanitizer builds
-#            and run every test in each.
+#            and run every test in each, then the threaded tests under ThreadSanitizer.
 # make bench: build and run the speed benchmarks.
 # make fuzz: build the libFuzzer targets of fuzz/ with clang and run each for FUZZ_SECONDS
 #            seconds, from its seeds in fuzz/seeds/NAME and its corpus in build/fuzz/corpus/NAME.
@@ -8,10 +8,13 @@
 #            suite and a PolyGlot settings file in PREFIX/share/talun (where the engine
 #            looks for its book when its working directory has none).
 JOBS ?= $(shell nproc)
-CONFIGS := 64 32 sanitize
+CONFIGS := 64 32 sanitize tsan
 FLAGS_64 :=
 FLAGS_32 := -DTALUN_M32=ON
 FLAGS_sanitize := -DTALUN_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+FLAGS_tsan := -DTALUN_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# ThreadSanitizer is slow and only finds anything where threads run: the threaded tests alone.
+TESTS_tsan := -R '^(Threads\.|SharedTable\.|script\.threads)'
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 TALUN ?= build/64/talun
@@ -37,7 +40,7 @@ build-$(1): deps
 	cmake --build build/$(1) -j $$(JOBS)
 
 test-$(1): build-$(1)
-	cd build/$(1) && ctest --output-on-failure -j $$(JOBS)
+	cd build/$(1) && ctest --output-on-failure -j $$(JOBS) $$(TESTS_$(1))
 endef
 $(foreach config,$(CONFIGS),$(eval $(call CONFIG_RULES,$(config))))
 

@@ -9,6 +9,7 @@
 #include "search/searchstate.h"
 #include "search/searchthread.h"
 #include "search/strength.h"
+#include "search/threadpool.h"
 #include "search/tt.h"
 
 namespace {
@@ -68,13 +69,14 @@ BenchResult RunBench(bool printPositions) {
         ResetSearch(thread, Thinking);
         ClearHistory(thread.ordering);
         auto start = std::chrono::steady_clock::now();
-        SearchResult searched = IterativeDeepening(thread, root);
+        SearchResult searched = SearchOnAllThreads(thread, root);
         result.seconds +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        result.nodes += thread.nodes;
+        uint64_t nodes = SearchedNodes(thread);
+        result.nodes += nodes;
         if (printPositions) {
             Output("%-72s depth %2d score %6d nodes %10llu\n", p.fen, p.depth, searched.score,
-                   (unsigned long long)thread.nodes);
+                   (unsigned long long)nodes);
         }
     }
 

@@ -11,7 +11,8 @@ struct BenchResult {
 };
 
 // Searches every bench position from a fresh 16 MB table and fresh ordering tables, quietly,
-// one thread, without strength limit or several lines; the settings in force are restored.
+// without strength limit or several lines, on the threads set (the signature is that of one
+// thread); the settings in force are restored.
 // With printPositions, one line per position.
 BenchResult RunBench(bool printPositions);
 // "bench": the positions, then "N nodes N nps" as the last line.

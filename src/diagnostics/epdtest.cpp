@@ -11,6 +11,7 @@
 #include "search/searchhooks.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
+#include "search/threadpool.h"
 #include "search/tt.h"
 
 namespace {
@@ -121,7 +122,7 @@ void RunEpdPosition(const Position& position, const char* line, int confirmation
     progress = {
         line, confirmations, 0, 0, searchLimits.hardMs / 1000.0, searchHooks.reportIteration};
     searchHooks.reportIteration = ReportEpdIteration;
-    IterativeDeepening(thread, position);
+    SearchOnAllThreads(thread, position);
     searchHooks.reportIteration = progress.printLine;
     time = progress.time;
     ++total;

@@ -3,7 +3,7 @@
 #include "board/bitboard.h"
 #include "eval/evaluate.h"
 
-PawnEntry PawnTable[PawnTableSize];
+thread_local PawnEntry PawnTable[PawnTableSize];
 
 namespace {
 

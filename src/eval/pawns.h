@@ -22,7 +22,8 @@ struct PawnEntry {
     Bitboard blackPassed;
 };
 
-extern PawnEntry PawnTable[PawnTableSize];
+// One per thread: every search thread evaluates with a cache of its own.
+extern thread_local PawnEntry PawnTable[PawnTableSize];
 
 // Puts every entry back to the record of a position without pawns.
 void ClearPawnTable();

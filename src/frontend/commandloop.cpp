@@ -52,6 +52,7 @@ const Command Commands[] = {
     {"bk", 2, [](const char*) { ShowBookMoves(); }, "list the book moves with their shares"},
     {"board", 1, [](const char*) { PrintBoard(gamePosition); }, "print the board"},
     {"book", 4, BookCommand, "book clean | import FILE [PLIES [w|b]] | load FILE | save FILE"},
+    {"cores", 5, CoresCommand, "N: search on N threads"},
     {"easy", 4, [](const char*) { ponderEnabled = false; }, "xboard: no pondering"},
     {"epdtest", 3, EpdTestCommand, "FILE [SECONDS [N]]: run an EPD test suite"},
     {"eval", 1, [](const char*) { EvalCommand(); }, "print the static evaluation"},

@@ -13,6 +13,7 @@
 #include "search/searchstate.h"
 #include "search/searchthread.h"
 #include "search/strength.h"
+#include "search/threadpool.h"
 #include "search/tt.h"
 
 bool ponderEnabled = false;
@@ -53,6 +54,8 @@ void SetKnps(const char* value) {
 const Option Options[] = {
     {"Hash", OptionType::Spin, 32, 1, 1024, "HashMB", false,
      [](const char* value) { SetHashSize(ReadFloat(value)); }},
+    {"Threads", OptionType::Spin, 1, 1, MaxThreadCount(), "Threads", false,
+     [](const char* value) { SetThreadCount(ReadInt(value)); }},
     {"MultiPV", OptionType::Spin, 1, 1, RootLineCount, nullptr, true,
      [](const char* value) { multiPV = ReadInt(value); }},
     {"UCI_LimitStrength", OptionType::Check, 0, 0, 1, "UCI_LimitStrength", false,

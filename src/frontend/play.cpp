@@ -18,6 +18,7 @@
 #include "search/search.h"
 #include "search/searchthread.h"
 #include "search/strength.h"
+#include "search/threadpool.h"
 #include "search/tt.h"
 
 const SearchHooks FrontEndHooks = {CheckInput, PrintSearchLine, PrintCurrentMove};
@@ -106,7 +107,7 @@ void PonderOnOpponentsTime(Position& gamePosition, Move expected) {
         ResetSearch(thread, Pondering);
         ClearHistory(thread.ordering);
         expectedReply = expected;
-        SearchResult result = IterativeDeepening(thread, root);
+        SearchResult result = SearchOnAllThreads(thread, root);
         // A search that ended by itself still waits for the opponent's move.
         while (searchState == Pondering && stopRequest == NoStop) {
             SleepMs(PollSleepMs);
@@ -158,7 +159,7 @@ void Think(Position& gamePosition) {
         return;
     }
 
-    SearchResult result = IterativeDeepening(thread, rootPosition);
+    SearchResult result = SearchOnAllThreads(thread, rootPosition);
     if (result.ended == StopAbort || result.ended == StopQuit) return;
     // A search that ended by itself (a mate or the last depth) still waits for "stop" when
     // infinite, and for "ponderhit" or "stop" when pondering.
@@ -175,5 +176,5 @@ void Analyze(const Position& gamePosition) {
     Position rootPosition = gamePosition;
     ClearSearchMemory();
     PrintFenLine(gamePosition);
-    IterativeDeepening(thread, rootPosition);
+    SearchOnAllThreads(thread, rootPosition);
 }

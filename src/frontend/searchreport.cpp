@@ -10,6 +10,7 @@
 #include "frontend/xboard.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
+#include "search/threadpool.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ const RootLine* BestUnprintedLine(const RootLine* rootLines, const bool* printed
 
 void PrintUciLines(const SearchThread& thread, int depth) {
     bool printed[RootLineCount] = {};
-    uint64_t nodes = thread.nodes;
+    uint64_t nodes = SearchedNodes(thread);
     for (int k = 1; k <= multiPV && k <= RootLineCount; ++k) {
         const RootLine* entry = BestUnprintedLine(thread.rootLines, printed);
         if (!entry) continue;
@@ -83,7 +84,7 @@ void PrintConsoleLine(const IterationReport& report) {
     Output(" %2d", report.depth);
     Output(" %9d ", protocolMode == Xboard ? XboardScore(score) : score);
     Output(" %7d ", ElapsedMs() / 10);
-    Output(" %12lld ", (long long)report.thread.nodes);
+    Output(" %12lld ", (long long)SearchedNodes(report.thread));
     Output(" ");
     Position copy = report.root;
     int moveNumber = copy.ply / 2 + 1;

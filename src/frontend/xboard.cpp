@@ -8,6 +8,7 @@
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
 #include "frontend/startup.h"
+#include "search/threadpool.h"
 #include "search/tt.h"
 
 bool postThinking = false;
@@ -22,7 +23,12 @@ void XboardCommand(const char*) {
 
 void ProtoverCommand(const char*) {
     Output("\nfeature myname=\"%s\"", EngineName);
-    Output(" setboard=1 analyze=1 colors=0 san=0 ping=1 name=1 memory=1 sigint=0 done=1\n\n");
+    Output(" setboard=1 analyze=1 colors=0 san=0 ping=1 name=1 memory=1 sigint=0 smp=1 done=1\n\n");
+}
+
+void CoresCommand(const char* line) {
+    const char* count = FindWord(line, 1);
+    if (count) SetThreadCount(ReadInt(count));
 }
 
 void NewCommand(const char*) {

@@ -25,3 +25,5 @@ void PostCommand(const char* line);
 void NopostCommand(const char* line);
 // "memory N": the table size in megabytes.
 void MemoryCommand(const char* line);
+// "cores N": the number of search threads.
+void CoresCommand(const char* line);

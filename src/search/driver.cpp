@@ -1,12 +1,14 @@
 #include "search/driver.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "search/rootsearch.h"
 #include "search/searchhooks.h"
 #include "search/strength.h"
+#include "search/threadpool.h"
 
 namespace {
 
@@ -23,6 +25,21 @@ bool IterationLimitReached(int depth, int score) {
     if (searchLimits.softMs != 0 && ElapsedMs() >= searchLimits.softMs) return true;
     if (mateGoal != 0 && score >= MateIn(2 * mateGoal - 1)) return true;
     return searchLimits.depthLimit != 0 && depth >= searchLimits.depthLimit;
+}
+
+// The threads searching each depth at this moment.
+std::atomic<int> searchersAt[MaxIterationDepth];
+
+// The depth a helper searches next: the first from depth on that fewer than half the
+// threads are searching, so that the threads spread over the depths ahead of the main
+// search instead of walking its tree in step.
+int SpreadDepth(int depth) {
+    int threads = ThreadCount();
+    while (depth + 1 < MaxIterationDepth &&
+           2 * searchersAt[depth].load(std::memory_order_relaxed) >= threads) {
+        ++depth;
+    }
+    return depth;
 }
 
 }  // namespace
@@ -54,14 +71,19 @@ bool ExtendTimeAfterFailure(SearchLimits& limits) {
 
 SearchResult IterativeDeepening(SearchThread& t, const Position& root) {
     bool playing = searchState == Thinking || searchState == Pondering;
+    // A helper searches for the table's sake: it keeps no line, reports nothing, decides nothing.
+    bool main = IsMainThread(t);
     SearchResult result = {{}, 0, 0, NoStop};
     int alpha = -Infinity, beta = Infinity;
-    for (t.iterationDepth = 1; t.iterationDepth < MaxIterationDepth && stopRequest == NoStop;
+    for (t.iterationDepth = 1; t.iterationDepth < MaxIterationDepth && !StopRequested();
          ++t.iterationDepth) {
+        if (!main) t.iterationDepth = SpreadDepth(t.iterationDepth);
         int depth = t.iterationDepth;
+        searchersAt[depth].fetch_add(1, std::memory_order_relaxed);
         int score = RootSearch(t, root, alpha, beta, depth);
-        if (stopRequest != NoStop) break;
-        if (score > alpha) t.bestLine = t.pv[0];
+        searchersAt[depth].fetch_sub(1, std::memory_order_relaxed);
+        if (StopRequested()) break;
+        if (score > alpha && main) t.bestLine = t.pv[0];
         const char* mark = "";
         if (score > alpha && score < beta) {
             result.score = score;
@@ -69,11 +91,11 @@ SearchResult IterativeDeepening(SearchThread& t, const Position& root) {
             alpha = score - AspirationWindow / 2;
             beta = score + AspirationWindow / 2;
             // A pondering search has no limits until the expected move is played.
-            if (searchState == Thinking && IterationLimitReached(depth, score)) {
+            if (main && searchState == Thinking && IterationLimitReached(depth, score)) {
                 stopRequest = StopMove;
             }
         } else {
-            ExtendTimeAfterFailure(searchLimits);
+            if (main) ExtendTimeAfterFailure(searchLimits);
             --t.iterationDepth;
             bool failedHigh = score >= beta;
             mark = failedHigh ? "!" : "?";
@@ -81,9 +103,11 @@ SearchResult IterativeDeepening(SearchThread& t, const Position& root) {
             if (failedHigh || !playing) beta = Infinity;
             if (!failedHigh || !playing) alpha = -Infinity;
         }
-        if (limitStrength) ThrottleOutput(t);
-        // A game move reports the last depth that ended inside its window.
-        searchHooks.reportIteration({root, t, playing ? result.depth : depth, score, mark});
+        if (main) {
+            if (limitStrength) ThrottleOutput(t);
+            // A game move reports the last depth that ended inside its window.
+            searchHooks.reportIteration({root, t, playing ? result.depth : depth, score, mark});
+        }
         if (playing && score >= MateIn(t.iterationDepth)) break;
     }
     result.line = t.bestLine;

@@ -16,7 +16,9 @@ int RootSearch(SearchThread& t, const Position& rootPosition, int alpha, int bet
     Position& pos = t.position;
     pos = rootPosition;
     bool inCheck = InCheck(pos);
-    ++hashAge;
+    bool main = IsMainThread(t);
+    // One generation per iteration of the main search, however many helpers search beside it.
+    if (main) ++hashAge;
     ++t.nodes;
     t.pv[0].clear();
     for (RootLine& entry : t.rootLines) {
@@ -24,8 +26,8 @@ int RootSearch(SearchThread& t, const Position& rootPosition, int alpha, int bet
         entry.score = -Infinity;
     }
 
-    const HashEntry* entry = FindHashEntry(pos);
-    Move hashMove = entry ? entry->move : 0;
+    HashEntry entry;
+    Move hashMove = FindHashEntry(pos, entry) ? entry.move : 0;
     int bound = UpperBound;
     Move bestMove = 0;
 
@@ -49,7 +51,7 @@ int RootSearch(SearchThread& t, const Position& rootPosition, int alpha, int bet
         }
         if (!MakeMove(pos, m)) continue;
         ++legal;
-        searchHooks.reportRootMove(m, legal);
+        if (main) searchHooks.reportRootMove(m, legal);
         int newDepth = Extends(pos, m) ? depth : depth - 1;
         int score;
         if (multiPV > 1) {
@@ -64,7 +66,7 @@ int RootSearch(SearchThread& t, const Position& rootPosition, int alpha, int bet
             }
         }
         UnmakeMove(pos);
-        if (stopRequest != NoStop) return alpha;
+        if (StopRequested()) return alpha;
 
         if (legal == 1) {
             // The first legal move stands as the best one until another raises alpha.

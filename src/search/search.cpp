@@ -11,6 +11,7 @@
 #include "search/searchthread.h"
 #include "search/see.h"
 #include "search/strength.h"
+#include "search/threadpool.h"
 #include "search/tt.h"
 
 NodeObserver alphaBetaObserver = nullptr;
@@ -20,19 +21,24 @@ namespace {
 constexpr int razorMargin[4] = {20000, 100, 400, 600};
 
 // Node counting, the strength throttle, the time and node limits and the input poll, which
-// every node of both searches runs first.
+// every node of both searches runs first. Only the main search has a best line, so only it
+// checks the limits and polls; it counts the helpers' nodes when it polls.
 inline void VisitNode(SearchThread& t) {
-    t.nodes++;
+    ++t.nodes;
     if (limitStrength) ThrottleSpeed(t);
     if (!t.bestLine.empty() && (searchState == Thinking || searchState == EpdTesting)) {
         if (searchLimits.hardMs != 0 && ElapsedMs() >= searchLimits.hardMs) {
             stopRequest = StopMove;
         }
-        if (searchLimits.nodeLimit != 0 && t.nodes >= searchLimits.nodeLimit) {
+        if (searchLimits.nodeLimit != 0 && t.nodes + t.helperNodes >= searchLimits.nodeLimit) {
             stopRequest = StopMove;
         }
     }
-    if ((t.nodes & 8191) == 0) searchHooks.poll();
+    // The input is the main search's; it counts the helpers' nodes as it polls.
+    if ((t.nodes & 8191) == 0 && IsMainThread(t)) {
+        t.helperNodes = HelperNodes();
+        searchHooks.poll();
+    }
 }
 
 // One earlier occurrence since the last capture or pawn move is a draw; a null move in
@@ -143,7 +149,7 @@ int Quiescence(SearchThread& t, int alpha, int beta, int ply, int qdepth) {
         legal++;
         int score = -Quiescence(t, -beta, -alpha, ply + 1, qdepth + 1);
         UnmakeMove(pos);
-        if (stopRequest != NoStop) return alpha;
+        if (StopRequested()) return alpha;
         if (score > alpha) {
             alpha = score;
             if (score >= beta) return score;
@@ -172,7 +178,7 @@ int AlphaBeta(SearchThread& t, int alpha, int beta, int depth, int ply, bool aft
     if (ProbeHash(pos, alpha, beta, depth, ply, hashScore, hashMove)) return hashScore;
 
     if (depth <= 0 && !inCheck) {
-        t.nodes--;  // the quiescence node counts itself
+        --t.nodes;  // the quiescence node counts itself
         return QuiescenceOutOfCheck(t, alpha, beta, ply);
     }
 
@@ -244,7 +250,7 @@ int AlphaBeta(SearchThread& t, int alpha, int beta, int depth, int ply, bool aft
             }
         }
         UnmakeMove(pos);
-        if (stopRequest != NoStop) return alpha;
+        if (StopRequested()) return alpha;
         if (score > alpha) {
             bestMove = m;
             UpdateHistory(t.ordering, m, depth);

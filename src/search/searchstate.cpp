@@ -4,9 +4,9 @@
 #include <chrono>
 
 SearchLimits searchLimits = {0, 0, 0, 2000, 2000, 0};
-SearchState searchState = NotSearching;
-StopRequest stopRequest = NoStop;
-int32_t multiPV = 1;
+std::atomic<SearchState> searchState{NotSearching};
+std::atomic<StopRequest> stopRequest{NoStop};
+std::atomic<int32_t> multiPV{1};
 int32_t mateGoal = 0;
 MoveLine rootMoveFilter;
 

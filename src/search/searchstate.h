@@ -2,6 +2,7 @@
 // input check.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -31,14 +32,22 @@ enum StopRequest : int { NoStop = 0, StopAbort = 1, StopMove = 2, StopQuit = 3 }
 
 using MoveLine = std::vector<Move>;
 
+// The limits are set before a search starts (pondering changes them, but only the main search
+// reads them); the state, the stop request and MultiPV change while every thread reads them.
 extern SearchLimits searchLimits;
-extern SearchState searchState;
-extern StopRequest stopRequest;
-extern int32_t multiPV;
+extern std::atomic<SearchState> searchState;
+extern std::atomic<StopRequest> stopRequest;
+extern std::atomic<int32_t> multiPV;
 // A game move ends once it has proven a mate in at most this many moves (0: no such goal).
 extern int32_t mateGoal;
 // When not empty, the root searches only these moves.
 extern MoveLine rootMoveFilter;
+
+// The searches' test of the stop request: a relaxed read, since the request carries no data
+// with it and every thread looks again a few nodes later.
+inline bool StopRequested() {
+    return stopRequest.load(std::memory_order_relaxed) != NoStop;
+}
 
 // The hard limit comes before the soft one.
 void SetLimits(int32_t timeBudget, int32_t depthLimit, uint64_t nodeLimit, int32_t hardMs,

@@ -18,8 +18,13 @@ void ClearSearchMemory() {
 void ResetSearch(SearchThread& thread, SearchState state) {
     searchState = state;
     stopRequest = NoStop;
+    ResetThread(thread);
+    StartSearchClock();
+}
+
+void ResetThread(SearchThread& thread) {
     thread.nodes = 0;
+    thread.helperNodes = 0;
     thread.bestLine.clear();
     for (CheckHint& hint : thread.checkHint) hint = CheckUnknown;
-    StartSearchClock();
 }

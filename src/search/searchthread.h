@@ -3,6 +3,7 @@
 // and the limits are shared; everything here belongs to one search alone.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "board/movegen.h"
@@ -20,16 +21,35 @@ struct RootLine {
 // Whether the side to move is in check, when the parent already knows it.
 enum CheckHint : int8_t { CheckUnknown = -1, NotInCheck = 0, InCheckKnown = 1 };
 
+// A count that only its own thread writes while others read it now and then: relaxed loads
+// and stores cost what plain ones do, so no locked instruction enters the node loop.
+struct NodeCount {
+    std::atomic<uint64_t> value{0};
+    operator uint64_t() const { return value.load(std::memory_order_relaxed); }
+    NodeCount& operator=(uint64_t n) {
+        value.store(n, std::memory_order_relaxed);
+        return *this;
+    }
+    NodeCount& operator++() { return *this = *this + 1; }
+    NodeCount& operator--() { return *this = *this - 1; }
+};
+
 struct SearchThread {
+    // 0 for the main search, which alone decides, reports and reads the input; 1 and up for
+    // the helpers beside it.
+    int index;
     Position position;
     MoveList moveLists[MaxPly];
     MoveLine pv[MaxPly + 2];
     // Set by a parent just before it enters the child at that ply, taken by the child at once.
     CheckHint checkHint[MaxPly + 2];
     OrderingTables ordering;
-    uint64_t nodes;
+    NodeCount nodes;
+    // The helpers' nodes as the main search last summed them (0 without helpers).
+    uint64_t helperNodes;
     RootLine rootLines[RootLineCount];
-    // The line of the last iteration that raised alpha at the root.
+    // The line of the last iteration that raised alpha at the root. The main search's alone:
+    // a helper keeps none, which also keeps it clear of the limits and of the input.
     MoveLine bestLine;
     int32_t iterationDepth;
 };
@@ -37,11 +57,17 @@ struct SearchThread {
 // The search the front end runs.
 SearchThread& MainSearchThread();
 
+inline bool IsMainThread(const SearchThread& thread) {
+    return thread.index == 0;
+}
+
 // Forgets what earlier searches learnt: the table's entries and the ordering tables.
 void ClearSearchMemory();
 
 // A new search of the given kind: no stop request, no nodes, no best line, the clock started.
 void ResetSearch(SearchThread& thread, SearchState state);
+// The thread's own part of that: no nodes, no best line.
+void ResetThread(SearchThread& thread);
 
 // pv[ply] = m followed by pv[ply + 1].
 inline void SetPlyPv(SearchThread& thread, int ply, Move m) {

@@ -9,6 +9,7 @@
 #include "search/searchhooks.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
+#include "search/threadpool.h"
 
 bool limitStrength = false;
 int32_t npsLimit = 2000000;
@@ -32,41 +33,47 @@ void SleepMs(int64_t ms) {
 namespace {
 
 // Longest single sleep: between slices the input is read, so a slow search still answers
-// "quit", "?" or "exit" at once instead of after its next 8192 nodes.
+// "quit", "?" or "exit" at once instead of after its next 8192 nodes. A helper, which reads
+// no input, looks at the stop request more often, since the main search waits for it.
 constexpr int64_t SleepSliceMs = 50;
+constexpr int64_t HelperSleepSliceMs = 2;
 
-// Milliseconds the search is ahead of the schedule the target speed allows. A speed of 0
-// or below is taken as the slowest one, one node per second.
+// Milliseconds the search is ahead of the schedule the target speed allows; every thread
+// keeps to its share of the speed. A speed of 0 or below is taken as the slowest one, one
+// node per second.
 int64_t AheadOfScheduleMs(const SearchThread& thread) {
-    int64_t speed = npsLimit > 0 ? npsLimit : 1;
+    int64_t speed = std::max<int64_t>(npsLimit / ThreadCount(), 1);
     return int64_t(thread.nodes * 1000 / uint64_t(speed)) - ElapsedMs();
 }
 
-// A sleep never carries a search past its hard time limit, with or without a clock.
-int64_t ClipToHardLimit(int64_t sleep) {
-    if (searchLimits.hardMs == 0) return sleep;
+// A sleep never carries a search past its hard time limit, with or without a clock. The
+// helpers leave that to the main search, which stops them.
+int64_t ClipToHardLimit(const SearchThread& thread, int64_t sleep) {
+    if (!IsMainThread(thread) || searchLimits.hardMs == 0) return sleep;
     return std::min(sleep, int64_t(searchLimits.hardMs) - ElapsedMs());
 }
 
-void SleepServingInput(int64_t ms) {
-    while (ms > 0 && stopRequest == NoStop) {
-        int64_t slice = std::min(ms, SleepSliceMs);
+void SleepServingInput(const SearchThread& thread, int64_t ms) {
+    bool main = IsMainThread(thread);
+    int64_t sliceMs = main ? SleepSliceMs : HelperSleepSliceMs;
+    while (ms > 0 && !StopRequested()) {
+        int64_t slice = std::min(ms, sliceMs);
         SleepMs(slice);
         ms -= slice;
-        searchHooks.poll();
+        if (main) searchHooks.poll();
     }
 }
 
 }  // namespace
 
 void ThrottleSpeed(const SearchThread& thread) {
-    SleepServingInput(ClipToHardLimit(AheadOfScheduleMs(thread)));
+    SleepServingInput(thread, ClipToHardLimit(thread, AheadOfScheduleMs(thread)));
 }
 
 void ThrottleOutput(const SearchThread& thread) {
     int64_t sleep = AheadOfScheduleMs(thread);
     if (sleep > 0 &&
         (searchLimits.timeBudget == 0 || ElapsedMs() + sleep >= searchLimits.timeBudget / 2)) {
-        SleepServingInput(ClipToHardLimit(sleep));
+        SleepServingInput(thread, ClipToHardLimit(thread, sleep));
     }
 }

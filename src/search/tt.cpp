@@ -5,23 +5,23 @@
 
 #include <cstdint>
 
-HashEntry* hashEntries = nullptr;
+HashSlotWords* hashEntries = nullptr;
 uint64_t hashSize = 0;
-uint8_t hashAge = 0;
+std::atomic<uint8_t> hashAge{0};
 uint64_t hashReciprocal = 0;
 
 namespace {
 
 constexpr double EntryBytes = 20.0;  // the size reckoned for one entry in the size line
-HashEntry fallbackEntry;             // used when not even one entry can be allocated
+HashSlotWords fallbackEntry;         // used when not even one entry can be allocated
 
 // A table larger than half the physical memory is refused like a failed allocation: the
 // system might grant it lazily and fail only once the search touches its pages.
 uint64_t MaxEntries() {
-    uint64_t limit = SIZE_MAX / sizeof(HashEntry);
+    uint64_t limit = SIZE_MAX / sizeof(HashSlotWords);
     long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
     if (pages > 0 && pageSize > 0) {
-        uint64_t half = uint64_t(pages) * uint64_t(pageSize) / 2 / sizeof(HashEntry);
+        uint64_t half = uint64_t(pages) * uint64_t(pageSize) / 2 / sizeof(HashSlotWords);
         if (half < limit) limit = half;
     }
     return limit;
@@ -33,9 +33,9 @@ constexpr size_t HugePageBytes = size_t(2) << 20;
 void* mappedBase = nullptr;
 size_t mappedBytes = 0;
 
-HashEntry* AllocateEntries(uint64_t count) {
+HashSlotWords* AllocateEntries(uint64_t count) {
     if (count > MaxEntries()) return nullptr;
-    size_t bytes = size_t(count) * sizeof(HashEntry);
+    size_t bytes = size_t(count) * sizeof(HashSlotWords);
     if (bytes > SIZE_MAX - HugePageBytes) return nullptr;
     size_t length = bytes + HugePageBytes;
     void* base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -47,7 +47,7 @@ HashEntry* AllocateEntries(uint64_t count) {
     if (aligned + hugeBytes <= uintptr_t(base) + length) {
         madvise(reinterpret_cast<void*>(aligned), hugeBytes, MADV_HUGEPAGE);
     }
-    return reinterpret_cast<HashEntry*>(aligned);
+    return reinterpret_cast<HashSlotWords*>(aligned);
 }
 
 void ReleaseEntries() {
@@ -79,7 +79,8 @@ HashResize ResizeHashEntries(uint64_t count) {
         }
         if (!hashEntries) {
             count = 1;
-            fallbackEntry = HashEntry{};
+            fallbackEntry.check = 0;
+            fallbackEntry.data = 0;
             hashEntries = &fallbackEntry;
         }
         result.granted = count;
@@ -95,7 +96,7 @@ double HashMegabytes() {
 
 namespace {
 
-HashEntry& SlotOf(uint64_t key) {
+HashSlotWords& SlotOf(uint64_t key) {
     return hashEntries[HashSlot(key)];
 }
 
@@ -106,38 +107,69 @@ int ShiftMateScore(int score, int shift) {
     return score;
 }
 
+// The data word: move in bits 0-23, depth 24-31, age 32-39, bound / 16 in 40-42, score
+// (signed) in 43-63.
+constexpr int DepthShift = 24, AgeShift = 32, BoundShift = 40, ScoreShift = 43;
+
+uint64_t PackEntry(Move move, int depth, uint8_t age, int bound, int score) {
+    return uint64_t(move & 0xFFFFFF) | uint64_t(uint8_t(depth)) << DepthShift |
+           uint64_t(age) << AgeShift | uint64_t(bound >> 4) << BoundShift |
+           uint64_t(int64_t(score)) << ScoreShift;
+}
+
+int8_t DepthOf(uint64_t data) {
+    return int8_t(uint8_t(data >> DepthShift));
+}
+
+uint8_t AgeOf(uint64_t data) {
+    return uint8_t(data >> AgeShift);
+}
+
+// Both halves of the data enter the check's low half, which is all that is compared: a check
+// and a data word from two different stores pass only if the words differ alike in both halves.
+uint64_t KeyCheck(uint64_t key, uint64_t data) {
+    return key ^ data ^ (data >> 32);
+}
+
 }  // namespace
 
 void StoreHash(const Position& pos, Move move, int depth, int score, int bound, int ply) {
     uint64_t key = PositionKey(pos);
-    HashEntry& entry = SlotOf(key);
-    if (entry.age == hashAge && int8_t(depth) < entry.depth) return;
-    entry.age = hashAge;
-    entry.depth = int8_t(depth);
+    HashSlotWords& slot = SlotOf(key);
+    uint64_t old = slot.data.load(std::memory_order_relaxed);
+    uint8_t age = hashAge.load(std::memory_order_relaxed);
+    if (AgeOf(old) == age && int8_t(depth) < DepthOf(old)) return;
     // Mate scores are kept relative to the stored position, not to the root.
-    entry.score = ShiftMateScore(score, ply);
-    entry.keyCheck = uint32_t(key);
-    entry.move = move;
-    entry.bound = uint8_t(bound);
+    uint64_t data = PackEntry(move, depth, age, bound, ShiftMateScore(score, ply));
+    slot.check.store(KeyCheck(key, data), std::memory_order_relaxed);
+    slot.data.store(data, std::memory_order_relaxed);
 }
 
-const HashEntry* FindHashEntry(const Position& pos) {
+bool FindHashEntry(const Position& pos, HashEntry& entry) {
     uint64_t key = PositionKey(pos);
-    const HashEntry& entry = SlotOf(key);
-    return entry.keyCheck == uint32_t(key) ? &entry : nullptr;
+    const HashSlotWords& slot = SlotOf(key);
+    uint64_t check = slot.check.load(std::memory_order_relaxed);
+    uint64_t data = slot.data.load(std::memory_order_relaxed);
+    if (uint32_t(KeyCheck(check, data)) != uint32_t(key)) return false;
+    entry.move = Move(data & 0xFFFFFF);
+    entry.depth = DepthOf(data);
+    entry.age = AgeOf(data);
+    entry.bound = uint8_t((data >> BoundShift & 7) << 4);
+    entry.score = int32_t(int64_t(data) >> ScoreShift);
+    return true;
 }
 
 bool ProbeHash(const Position& pos, int alpha, int beta, int depth, int ply, int& score,
                Move& hashMove) {
-    const HashEntry* entry = FindHashEntry(pos);
-    if (!entry) {
+    HashEntry entry;
+    if (!FindHashEntry(pos, entry)) {
         hashMove = 0;
         return false;
     }
-    hashMove = entry->move;
-    if (entry->depth < depth) return false;
-    int s = ShiftMateScore(entry->score, -ply);
-    switch (entry->bound) {
+    hashMove = entry.move;
+    if (entry.depth < depth) return false;
+    int s = ShiftMateScore(entry.score, -ply);
+    switch (entry.bound) {
         case Exact:
             score = s;
             return true;
@@ -155,5 +187,10 @@ bool ProbeHash(const Position& pos, int alpha, int beta, int depth, int ply, int
 }
 
 void ClearHash() {
-    for (uint64_t i = 0; i < hashSize; i++) hashEntries[i].keyCheck = 0;
+    // Key 0, as in a fresh table; the data stays.
+    for (uint64_t i = 0; i < hashSize; i++) {
+        HashSlotWords& slot = hashEntries[i];
+        slot.check.store(KeyCheck(0, slot.data.load(std::memory_order_relaxed)),
+                         std::memory_order_relaxed);
+    }
 }

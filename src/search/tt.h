@@ -1,6 +1,7 @@
 // Transposition table: one slot per position, replacement by age and depth.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "board/position.h"
@@ -8,18 +9,27 @@
 
 constexpr uint8_t UpperBound = 0x10, LowerBound = 0x20, Exact = 0x40;
 
+// An entry as the search reads it.
 struct HashEntry {
-    uint8_t age;
-    int8_t depth;
-    int32_t score;
-    uint32_t keyCheck;
     Move move;
+    int32_t score;
+    int8_t depth;
+    uint8_t age;
     uint8_t bound;
 };
 
-extern HashEntry* hashEntries;
+// A slot as stored: the entry packed into one word, and the key XOR that word. Each word is
+// read and written whole, so an entry that another thread rewrites meanwhile comes out
+// whole or fails the key check.
+struct HashSlotWords {
+    std::atomic<uint64_t> check;
+    std::atomic<uint64_t> data;
+};
+
+extern HashSlotWords* hashEntries;
 extern uint64_t hashSize;
-extern uint8_t hashAge;
+// Advanced by the main search once per iteration.
+extern std::atomic<uint8_t> hashAge;
 // floor((2^64 - 1) / hashSize), 0 before the first table exists.
 extern uint64_t hashReciprocal;
 
@@ -60,8 +70,10 @@ double HashMegabytes();
 void StoreHash(const Position& pos, Move move, int depth, int score, int bound, int ply);
 // Forgets every entry; the ordering tables of the searches are theirs to clear.
 void ClearHash();
-// The entry of the position when its key check matches, else nullptr.
-const HashEntry* FindHashEntry(const Position& pos);
+// True with entry filled in when the position's key check matches. The entry's move may still
+// belong to another position (the check holds 32 bits of the key): the searches use it only
+// to rank the move generated for the position that equals it.
+bool FindHashEntry(const Position& pos, HashEntry& entry);
 // The full-width search's probe: true with score set when the entry cuts the node off;
 // hashMove is set from a matching entry in any case (0 otherwise).
 bool ProbeHash(const Position& pos, int alpha, int beta, int depth, int ply, int& score,

@@ -147,10 +147,11 @@ TEST_F(Options, ClearHashButtonAndNewGameEmptyTheTable) {
     ResizeHash(1);
     Position pos;
     SetStartPosition(pos);
+    HashEntry entry;
     for (const char* line : {"setoption name Clear Hash", "ucinewgame"}) {
         StoreHash(pos, 0, 5, 10, Exact, 0);
-        ASSERT_NE(FindHashEntry(pos), nullptr);
+        ASSERT_TRUE(FindHashEntry(pos, entry));
         ExecuteLine(line);
-        EXPECT_EQ(FindHashEntry(pos), nullptr) << line;
+        EXPECT_FALSE(FindHashEntry(pos, entry)) << line;
     }
 }

@@ -11,6 +11,18 @@
 
 namespace {
 
+// The entry found for pos; a move of 0xFFFFFFFF when there is none.
+HashEntry Lookup(const Position& pos) {
+    HashEntry entry = {};
+    if (!FindHashEntry(pos, entry)) entry.move = 0xFFFFFFFF;
+    return entry;
+}
+
+bool Found(const Position& pos) {
+    HashEntry entry;
+    return FindHashEntry(pos, entry);
+}
+
 std::string ResizeOutput(double megabytes) {
     testing::internal::CaptureStdout();
     SetHashSize(megabytes);
@@ -58,9 +70,7 @@ TEST_F(HashTable, HugeSizesFallBackToAWorkingTable) {
         ASSERT_GE(hashSize, 1u);
         ASSERT_NE(hashEntries, nullptr);
         StoreHash(pos, 1234, 3, 17, Exact, 0);
-        const HashEntry* entry = FindHashEntry(pos);
-        ASSERT_NE(entry, nullptr);
-        EXPECT_EQ(entry->move, 1234u);
+        EXPECT_EQ(Lookup(pos).move, 1234u);
         ResizeHash(1);
     }
 }
@@ -70,34 +80,33 @@ TEST_F(HashTable, ReplacementByGenerationAndDepth) {
     hashAge = 7;
     StoreHash(pos, 11, 5, 40, Exact, 0);
     StoreHash(pos, 22, 3, 50, LowerBound, 0);  // shallower, same generation: kept out
-    const HashEntry* entry = FindHashEntry(pos);
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->move, 11u);
-    EXPECT_EQ(entry->depth, 5);
-    EXPECT_EQ(entry->score, 40);
-    EXPECT_EQ(entry->bound, Exact);
+    HashEntry entry = Lookup(pos);
+    EXPECT_EQ(entry.move, 11u);
+    EXPECT_EQ(entry.depth, 5);
+    EXPECT_EQ(entry.score, 40);
+    EXPECT_EQ(entry.bound, Exact);
     StoreHash(pos, 33, 5, 60, UpperBound, 0);  // equal depth replaces
-    EXPECT_EQ(entry->move, 33u);
+    EXPECT_EQ(Lookup(pos).move, 33u);
     hashAge++;
     StoreHash(pos, 22, 3, 50, LowerBound, 0);  // a new generation replaces whatever depth
-    EXPECT_EQ(entry->move, 22u);
-    EXPECT_EQ(entry->depth, 3);
-    EXPECT_EQ(entry->age, 8);
-    EXPECT_EQ(entry->bound, LowerBound);
-    EXPECT_EQ(entry->keyCheck, uint32_t(PositionKey(pos)));
+    entry = Lookup(pos);
+    EXPECT_EQ(entry.move, 22u);
+    EXPECT_EQ(entry.depth, 3);
+    EXPECT_EQ(entry.age, 8);
+    EXPECT_EQ(entry.bound, LowerBound);
     // Depths are kept as signed 8-bit values.
     StoreHash(pos, 44, -2, 0, UpperBound, 0);
-    EXPECT_EQ(entry->move, 22u);
+    EXPECT_EQ(Lookup(pos).move, 22u);
     hashAge++;
     StoreHash(pos, 44, -2, 0, UpperBound, 0);
-    EXPECT_EQ(entry->depth, -2);
+    EXPECT_EQ(Lookup(pos).depth, -2);
 }
 
 TEST_F(HashTable, MateScoresAreStoredRelativeToThePosition) {
     ResizeHash(1);
     // Found at ply 4: mate in 3 plies; stored as seen from the position itself.
     StoreHash(pos, 0, 6, 32761, Exact, 4);
-    EXPECT_EQ(FindHashEntry(pos)->score, 32765);
+    EXPECT_EQ(Lookup(pos).score, 32765);
     int score = 0;
     Move hashMove = 99;
     ASSERT_TRUE(ProbeHash(pos, -Infinity, Infinity, 6, 2, score, hashMove));
@@ -105,7 +114,7 @@ TEST_F(HashTable, MateScoresAreStoredRelativeToThePosition) {
     EXPECT_EQ(hashMove, 0u);
     hashAge++;
     StoreHash(pos, 0, 6, 7 - 32768, Exact, 7);
-    EXPECT_EQ(FindHashEntry(pos)->score, -32768);
+    EXPECT_EQ(Lookup(pos).score, -32768);
     ASSERT_TRUE(ProbeHash(pos, -Infinity, Infinity, 6, 3, score, hashMove));
     EXPECT_EQ(score, 3 - 32768);
     // Scores outside the mate ranges are stored as they are.
@@ -113,7 +122,7 @@ TEST_F(HashTable, MateScoresAreStoredRelativeToThePosition) {
     for (int value : plain) {
         hashAge++;
         StoreHash(pos, 0, 6, value, Exact, 9);
-        EXPECT_EQ(FindHashEntry(pos)->score, value);
+        EXPECT_EQ(Lookup(pos).score, value);
         ASSERT_TRUE(ProbeHash(pos, -Infinity, Infinity, 6, 3, score, hashMove));
         EXPECT_EQ(score, value);
     }
@@ -151,7 +160,7 @@ TEST_F(HashTable, ProbeRules) {
     }
     // Another position has no entry, wherever its slot.
     Position other = PositionFromFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
-    EXPECT_EQ(FindHashEntry(other), nullptr);
+    EXPECT_FALSE(Found(other));
     int score = 0;
     Move hashMove = 5;
     EXPECT_FALSE(ProbeHash(other, -10, 10, 0, 0, score, hashMove));
@@ -164,25 +173,26 @@ TEST_F(HashTable, OnlyTheLowKeyBitsIdentifyAPosition) {
     StoreHash(pos, 4321, 2, 8, Exact, 0);
     Position twin = pos;
     twin.hash ^= uint64_t(1) << 40;  // differs only above bit 31
-    const HashEntry* entry = FindHashEntry(twin);
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->move, 4321u);
+    EXPECT_EQ(Lookup(twin).move, 4321u);
     twin.hash ^= uint64_t(1) << 40 | 1u;  // now a low bit differs
-    EXPECT_EQ(FindHashEntry(twin), nullptr);
+    EXPECT_FALSE(Found(twin));
     // Castling rights and the en-passant square are part of the key.
     Position noCastling = pos;
     noCastling.castling = 0;
-    EXPECT_EQ(FindHashEntry(noCastling), nullptr);
+    EXPECT_FALSE(Found(noCastling));
 }
 
 TEST_F(HashTable, ClearEmptiesTheKeys) {
-    ResizeHash(1);
+    ResizeHash(0);  // one slot, which every position shares
     StoreHash(pos, 4321, 2, 8, Exact, 0);
-    uint64_t slot = PositionKey(pos) % hashSize;
     ClearHash();
-    EXPECT_EQ(FindHashEntry(pos), nullptr);
-    EXPECT_EQ(hashEntries[slot].keyCheck, 0u);
-    EXPECT_EQ(hashEntries[slot].move, 4321u);  // only the key check is cleared
+    EXPECT_FALSE(Found(pos));
+    // The slot now holds key 0, as a fresh table does: a position whose key's low half is 0
+    // finds it.
+    Position zeroKey = pos;
+    zeroKey.hash ^= uint32_t(PositionKey(pos));
+    ASSERT_EQ(uint32_t(PositionKey(zeroKey)), 0u);
+    EXPECT_EQ(Lookup(zeroKey).move, 4321u);  // only the key check is cleared
 }
 
 }  // namespace

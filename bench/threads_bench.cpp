@@ -1,0 +1,59 @@
+// Time to depth on several threads: the bench positions searched to their fixed depths on
+// 1, 2, 4 and 8 threads, the median time of several runs each, and the speed-up over one
+// thread. The figures mean little when the machine's cores are busy: its load is printed.
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "board/attacks.h"
+#include "board/zobrist.h"
+#include "diagnostics/bench.h"
+#include "eval/evaluate.h"
+#include "frontend/output.h"
+#include "search/threadpool.h"
+
+namespace {
+
+constexpr int Runs = 5;
+constexpr int ThreadCounts[] = {1, 2, 4, 8};
+
+void PrintLoad() {
+    double load[3] = {0, 0, 0};
+    if (FILE* file = fopen("/proc/loadavg", "r")) {
+        if (fscanf(file, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3) load[0] = -1;
+        fclose(file);
+    }
+    Output("%u cores, load average %.2f %.2f %.2f\n", std::thread::hardware_concurrency(), load[0],
+           load[1], load[2]);
+}
+
+}  // namespace
+
+int main() {
+    InitAttackTables();
+    InitZobrist();
+    InitEvalTables();
+    PrintLoad();
+    double oneThread = 0;
+    for (int threads : ThreadCounts) {
+        SetThreadCount(threads);
+        std::vector<double> seconds, rates;
+        for (int run = 0; run < Runs; run++) {
+            BenchResult result = RunBench(false);
+            seconds.push_back(result.seconds);
+            rates.push_back(double(result.nodes) / result.seconds);
+        }
+        std::sort(seconds.begin(), seconds.end());
+        std::sort(rates.begin(), rates.end());
+        double median = seconds[Runs / 2];
+        if (threads == 1) oneThread = median;
+        Output(
+            "%d threads: median %.3f s to depth (runs %.3f to %.3f), %.2fx faster, "
+            "%.0f nodes per second\n",
+            threads, median, seconds.front(), seconds.back(), oneThread / median, rates[Runs / 2]);
+    }
+    SetThreadCount(1);
+    PrintLoad();
+    return 0;
+}

@@ -1,0 +1,113 @@
+#include "search/threadpool.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "eval/pawns.h"
+#include "search/ordering.h"
+
+namespace {
+
+struct Helper {
+    SearchThread record;
+    std::thread thread;
+    bool leave = false;  // set under the lock to end the thread
+    // The number of the last search it joined; a new helper waits for the next one.
+    uint64_t searched = 0;
+};
+
+struct Pool {
+    std::vector<std::unique_ptr<Helper>> helpers;
+    std::mutex mutex;
+    std::condition_variable searchStarted, helperFinished;
+    // Counts the searches started, so that a helper wakes once for each.
+    uint64_t searchNumber = 0;
+    int helpersSearching = 0;
+    const Position* root = nullptr;
+};
+
+// Never destroyed: the helpers still wait on it when the program exits.
+Pool& pool = *new Pool;
+
+void HelperLoop(Helper* helper) {
+    // The pawn cache is one per thread.
+    ClearPawnTable();
+    std::unique_lock<std::mutex> lock(pool.mutex);
+    for (;;) {
+        pool.searchStarted.wait(
+            lock, [&] { return helper->leave || pool.searchNumber != helper->searched; });
+        if (helper->leave) return;
+        helper->searched = pool.searchNumber;
+        const Position& root = *pool.root;
+        lock.unlock();
+        IterativeDeepening(helper->record, root);
+        lock.lock();
+        if (--pool.helpersSearching == 0) pool.helperFinished.notify_all();
+    }
+}
+
+}  // namespace
+
+int MaxThreadCount() {
+    return std::max(64, int(std::thread::hardware_concurrency()));
+}
+
+int ThreadCount() {
+    return int(pool.helpers.size()) + 1;
+}
+
+void SetThreadCount(int count) {
+    std::vector<std::unique_ptr<Helper>>& helpers = pool.helpers;
+    size_t wanted = size_t(std::clamp(count, 1, MaxThreadCount()) - 1);
+    if (wanted < helpers.size()) {
+        {
+            std::lock_guard<std::mutex> lock(pool.mutex);
+            for (size_t i = wanted; i < helpers.size(); ++i) helpers[i]->leave = true;
+        }
+        pool.searchStarted.notify_all();
+        for (size_t i = wanted; i < helpers.size(); ++i) helpers[i]->thread.join();
+        helpers.resize(wanted);
+    }
+    while (helpers.size() < wanted) {
+        helpers.push_back(std::make_unique<Helper>());
+        Helper* helper = helpers.back().get();
+        helper->record.index = int(helpers.size());
+        helper->searched = pool.searchNumber;
+        helper->thread = std::thread(HelperLoop, helper);
+    }
+}
+
+SearchResult SearchOnAllThreads(SearchThread& main, const Position& root) {
+    if (pool.helpers.empty()) return IterativeDeepening(main, root);
+    {
+        std::lock_guard<std::mutex> lock(pool.mutex);
+        for (const std::unique_ptr<Helper>& helper : pool.helpers) {
+            ResetThread(helper->record);
+            ClearHistory(helper->record.ordering);
+        }
+        pool.root = &root;
+        pool.helpersSearching = int(pool.helpers.size());
+        ++pool.searchNumber;
+    }
+    pool.searchStarted.notify_all();
+    SearchResult result = IterativeDeepening(main, root);
+    // The helpers stop on the same request, which then goes back to what ended the main one.
+    if (result.ended == NoStop) stopRequest = StopAbort;
+    {
+        std::unique_lock<std::mutex> lock(pool.mutex);
+        pool.helperFinished.wait(lock, [] { return pool.helpersSearching == 0; });
+    }
+    stopRequest = result.ended;
+    main.helperNodes = HelperNodes();
+    return result;
+}
+
+uint64_t HelperNodes() {
+    uint64_t nodes = 0;
+    for (const std::unique_ptr<Helper>& helper : pool.helpers) nodes += helper->record.nodes;
+    return nodes;
+}

@@ -1,0 +1,29 @@
+// The helper threads of the shared-table search. Each runs the same deepening loop on a
+// search record of its own over the one transposition table; the main search alone decides
+// when to stop, reports and answers. Helpers are started when the count rises, wait between
+// searches, and are woken for every search.
+#pragma once
+
+#include <cstdint>
+
+#include "board/position.h"
+#include "search/driver.h"
+#include "search/searchthread.h"
+
+// 64, or the number of cores when there are more.
+int MaxThreadCount();
+// The threads a search runs on, the main one included; 1 until set.
+int ThreadCount();
+// Held between 1 and MaxThreadCount(). Only between searches.
+void SetThreadCount(int count);
+
+// The deepening loop of the main search with every helper searching root beside it; returns
+// once the helpers have stopped too, with stopRequest as the main search left it.
+SearchResult SearchOnAllThreads(SearchThread& main, const Position& root);
+
+// The nodes the helpers have searched so far in this search (or the last one).
+uint64_t HelperNodes();
+// The main search's nodes and the helpers'.
+inline uint64_t SearchedNodes(const SearchThread& main) {
+    return main.nodes + HelperNodes();
+}
