@@ -158,8 +158,8 @@ bool IsLegalMove(const Position& pos, Move m) {
     return !((PawnAttacks[king][us] & pieces[Pawn | them] & ~removed) ||
              (KnightAttacks[king] & pieces[Knight | them] & ~removed) ||
              (KingAttacks[king] & pieces[King | them] & ~removed) ||
-             (BishopAttacks(king, occupied) & diagonal) ||
-             (RookAttacks(king, occupied) & straight));
+             ((BishopRays[king] & diagonal) && (BishopAttacks(king, occupied) & diagonal)) ||
+             ((RookRays[king] & straight) && (RookAttacks(king, occupied) & straight)));
 }
 
 void UnmakeMove(Position& pos) {
