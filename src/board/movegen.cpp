@@ -51,9 +51,10 @@ int CountSafePawnMoves(const Position& pos, Bitboard pawns, Bitboard captureTarg
     Bitboard twoSteps = PawnStep(oneStep & RowBits(rows.doubleStepRow + rows.forward / 8), us, 0);
     Bitboard captures[2] = {PawnStep(pawns, us, -1) & captureTargets,
                             PawnStep(pawns, us, 1) & captureTargets};
-    int count = PopCount(oneStep & ~lastRow) + 4 * PopCount(oneStep & lastRow) +
-                PopCount(twoSteps & empty);
-    for (Bitboard hits : captures) count += PopCount(hits & ~lastRow) + 4 * PopCount(hits & lastRow);
+    int count =
+        PopCount(oneStep & ~lastRow) + 4 * PopCount(oneStep & lastRow) + PopCount(twoSteps & empty);
+    for (Bitboard hits : captures)
+        count += PopCount(hits & ~lastRow) + 4 * PopCount(hits & lastRow);
     return count;
 }
 
