@@ -3,7 +3,6 @@
 
 #include "board/types.h"
 
-extern const int BitScanTable[64];
 // Set by InitBitCounting when the processor has a population-count instruction; both ways of
 // counting give the same numbers.
 extern bool hardwarePopCount;
@@ -11,10 +10,9 @@ extern bool hardwarePopCount;
 void InitBitCounting();
 
 // The square of the least significant set bit (the highest-numbered square); bb must be nonzero.
+// Every x86 processor has the bit-scan instruction this becomes.
 inline Square LowestSquare(Bitboard bb) {
-    Bitboard x = bb ^ (bb - 1);
-    uint32_t folded = uint32_t(x ^ (x >> 32));
-    return BitScanTable[(folded * 0x78291ACFu) >> 26];
+    return 63 - __builtin_ctzll(bb);
 }
 
 inline Square PopLowestSquare(Bitboard& bb) {
