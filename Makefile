@@ -1,7 +1,10 @@
 # make run: build the 64-bit engine and start it at the console, in data/ where its book is.
 # make test: install missing build packages, build the 64-bit, 32-bit and sanitizer builds
 #            and run every test in each.
-# make bench: build and run the speed benchmarks.
+# make bench: build and run the speed benchmarks, then compare the search speed of this
+#            build and of its profile-guided build with a build of BASELINE, and perft
+#            with Debian's stockfish, side by side.
+# make pgo: a profile-guided build of the 64-bit engine and its programs in build/pgo.
 # make fuzz: build the libFuzzer target with clang and run it for FUZZ_SECONDS seconds.
 # make install [PREFIX=/usr/local]: the 64-bit engine in PREFIX/bin, its book, the test
 #            suite and a PolyGlot settings file in PREFIX/share/talun (the directory an
@@ -12,11 +15,14 @@ FLAGS_64 :=
 FLAGS_32 := -DTALUN_M32=ON
 FLAGS_sanitize := -DTALUN_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 FUZZ_SECONDS ?= 60
+# The commit whose search speed make bench compares with.
+BASELINE ?= aa50bf9
+BENCH_ROUNDS ?= 5
 PREFIX ?= /usr/local
 TALUN ?= build/64/talun
 FUZZ_SOURCES := $(filter-out src/frontend/main.cpp,$(shell find src -name '*.cpp'))
 
-.PHONY: run test deps bench fuzz install install-files
+.PHONY: run test deps bench pgo fuzz install install-files
 
 deps:
 	@bash tools/install-deps.sh
@@ -40,8 +46,14 @@ run: build-64
 
 test: $(addprefix test-,$(CONFIGS))
 
-bench: build-64
+pgo: deps
+	JOBS=$(JOBS) bash tools/pgo-build.sh build/pgo
+
+bench: build-64 pgo
 	for program in $(basename $(notdir $(wildcard bench/*.cpp))); do build/64/$$program || exit 1; done
+	JOBS=$(JOBS) bash tools/baseline-build.sh $(BASELINE) build/baseline
+	ROUNDS=$(BENCH_ROUNDS) bash tools/compare-speed.sh build/baseline/build build/64 build/pgo
+	bash tools/stockfish-perft.sh build/64/talun
 
 fuzz:
 	@command -v clang++ > /dev/null || { echo "make fuzz needs clang and libclang-rt-14-dev"; exit 1; }

@@ -9,8 +9,8 @@ talun=$(realpath "${1:-build/64/talun}")
 stockfish=${STOCKFISH:-/usr/games/stockfish}
 runs=${RUNS:-3}
 if [ ! -x "$stockfish" ]; then
-  echo "no stockfish at $stockfish (apt-get install stockfish)" >&2
-  exit 1
+  echo "perft against stockfish skipped: no stockfish at $stockfish (apt-get install stockfish)"
+  exit 0
 fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -46,7 +46,7 @@ measure() {  # measure NAME FEN DEPTH NODES
   s=$(printf '%s\n' "${stockfish_times[@]}" | median)
   awk -v n="$4" -v t=$((t - talun_start)) -v s=$((s - stockfish_start)) -v name="$1" \
     -v d="$3" -v runs="$runs" 'BEGIN {
-      printf "perft %-8s depth %d: %11d nodes, talun %7.2f Mnps, stockfish %7.2f Mnps, ratio %.2f (medians of %d runs)\n",
+      printf "perft %-8s depth %d: %11.0f nodes, talun %7.2f Mnps, stockfish %7.2f Mnps, ratio %.2f (medians of %d runs)\n",
         name, d, n, n / t, n / s, s / t, runs }'
 }
 start=rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR
