@@ -1,5 +1,10 @@
 #include "board/makemove.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include "board/attacks.h"
 #include "board/bitboard.h"
 
@@ -35,6 +40,22 @@ CastlingRook RookFor(Move castle) {
     }
 }
 
+// A full history keeps the records from the last capture, pawn move or null move on, where
+// the repetition test stops, and of a longer reversible stretch only as many as leave room
+// for the deepest search; older records are dropped. The newest MaxPly records always stay:
+// a search or a count may still take them back. Games of any length fit, and a search drops
+// records at most once.
+void DropOldRecords(Position& pos) {
+    int first = pos.undoCount - 1;
+    for (; first > 0; --first) {
+        Move m = pos.undoStack[first].move;
+        if (m == 0 || MoveCaptured(m) || TypeOf(MovePiece(m)) == Pawn) break;
+    }
+    first = std::clamp(first, pos.undoCount - RecordsKeptWhenFull, pos.undoCount - MaxPly);
+    pos.undoCount -= first;
+    memmove(pos.undoStack, pos.undoStack + first, size_t(pos.undoCount) * sizeof(UndoRecord));
+}
+
 // The null move's record keeps a stale hash: readers stop at its empty move.
 void PushRecord(Position& pos, Move m) {
     UndoRecord& record = pos.undoStack[pos.undoCount++];
@@ -57,10 +78,38 @@ Move PopRecord(Position& pos) {
     return record.move;
 }
 
+bool MakeMoveOnBoard(Position& pos, Move m);
+void UnmakeMoveOnBoard(Position& pos);
+
+// In the checking build every change of the position is followed by a full recount.
+inline void CheckPosition(const Position& pos) {
+#ifdef TALUN_CHECK_POSITIONS
+    if (!IsConsistent(pos)) {
+        fprintf(stderr, "inconsistent position after a move\n");
+        abort();
+    }
+#else
+    (void)pos;
+#endif
+}
+
 }  // namespace
 
 bool MakeMove(Position& pos, Move m) {
-    if (pos.undoCount >= UndoStackSize) return false;
+    bool made = MakeMoveOnBoard(pos, m);
+    CheckPosition(pos);
+    return made;
+}
+
+void UnmakeMove(Position& pos) {
+    UnmakeMoveOnBoard(pos);
+    CheckPosition(pos);
+}
+
+namespace {
+
+bool MakeMoveOnBoard(Position& pos, Move m) {
+    if (pos.undoCount >= UndoStackSize) DropOldRecords(pos);
     PushRecord(pos, m);
 
     Square from = MoveFrom(m), to = MoveTo(m);
@@ -123,14 +172,15 @@ bool MakeMove(Position& pos, Move m) {
     pos.hash ^= SideKey;
 
     if (IsAttacked(pos, pos.kingSquare[us], them)) {
-        UnmakeMove(pos);
+        UnmakeMoveOnBoard(pos);
         return false;
     }
     return true;
 }
 
+}  // namespace
+
 bool IsLegalMove(const Position& pos, Move m) {
-    if (pos.undoCount >= UndoStackSize) return false;
     Square from = MoveFrom(m), to = MoveTo(m);
     PieceCode piece = MovePiece(m);
     int us = piece & 1, them = us ^ 1;
@@ -162,7 +212,9 @@ bool IsLegalMove(const Position& pos, Move m) {
              ((RookRays[king] & straight) && (RookAttacks(king, occupied) & straight)));
 }
 
-void UnmakeMove(Position& pos) {
+namespace {
+
+void UnmakeMoveOnBoard(Position& pos) {
     if (pos.undoCount <= 0) return;
     Move m = PopRecord(pos);
     Square from = MoveFrom(m), to = MoveTo(m);
@@ -200,16 +252,19 @@ void UnmakeMove(Position& pos) {
     if (captured) PutPiece(pos, to, captured);
 }
 
-bool MakeNullMove(Position& pos) {
-    if (pos.undoCount >= UndoStackSize) return false;
+}  // namespace
+
+void MakeNullMove(Position& pos) {
+    if (pos.undoCount >= UndoStackSize) DropOldRecords(pos);
     PushRecord(pos, 0);
     pos.hash ^= SideKey;
     pos.epSquare = NoSquare;
     pos.sideToMove ^= 1;
     pos.ply += 1;
-    return true;
+    CheckPosition(pos);
 }
 
 void UnmakeNullMove(Position& pos) {
     if (pos.undoCount > 0) PopRecord(pos);
+    CheckPosition(pos);
 }

@@ -1,4 +1,4 @@
-// The position record, FEN, the board diagram, mirroring and the position key.
+// The position record, FEN, mirroring and the position key.
 #pragma once
 
 #include <cstddef>
@@ -7,6 +7,9 @@
 #include "board/zobrist.h"
 
 constexpr int UndoStackSize = 600;
+// Most records a full history keeps when it drops the oldest: the rest is room for the
+// deepest search.
+constexpr int RecordsKeptWhenFull = UndoStackSize - MaxPly - 1;
 constexpr int FenBufferSize = 128;
 
 struct UndoRecord {
@@ -94,9 +97,9 @@ inline void ShiftPiece(Position& pos, Square from, Square to, PieceCode code) {
     if ((code & ~1) == Pawn) pos.pawnHash ^= PawnKeys[from][code] ^ PawnKeys[to][code];
 }
 bool SetFromFen(Position& pos, const char* text);
+// Every redundant field agrees with the board: bitboards, keys, material, counts and kings.
+bool IsConsistent(const Position& pos);
 void SetStartPosition(Position& pos);
 // Writes the four-field FEN into buffer (at least FenBufferSize characters) and returns it.
 char* GetFen(const Position& pos, char* buffer);
-void PrintFen(const Position& pos);
-void PrintBoard(const Position& pos);
 void MirrorPosition(Position& pos);

@@ -11,10 +11,12 @@
 #include "board/movegen.h"
 #include "board/position.h"
 #include "frontend/commandloop.h"
+#include "frontend/options.h"
+#include "frontend/searchreport.h"
 #include "frontend/timecontrol.h"
 #include "search/rootsearch.h"
-#include "search/searchoutput.h"
 #include "search/searchstate.h"
+#include "search/searchthread.h"
 #include "search/strength.h"
 #include "search/tt.h"
 
@@ -91,12 +93,19 @@ TEST_F(UciCommands, GoWordsSetTheLimits) {
         {StartFen, "go btime 60000", {7, 7, 7, 7, 7}, 0, false},
         {StartFen, "go winc 2000", {7, 7, 7, 7, 7}, 2000, false},
         {StartFen, "go binc 2000", {7, 7, 7, 7, 7}, 0, false},
-        {BlackToMove, "go btime 40000 binc 500", {40000, 0, 0, 1000, 2000}, 500, false},
+        {BlackToMove, "go btime 40000 binc 500", {40000, 0, 0, 1250, 2500}, 500, false},
         {BlackToMove, "go wtime 40000 winc 500", {7, 7, 7, 7, 7}, 0, false},
         // The last limit word wins; words the engine does not act on are skipped.
         {StartFen, "go movetime 100 nodes 42", {0, 0, 42, 0, 0}, 0, false},
         {StartFen, "go nodes 42 movetime 100", {100, 0, 0, 100, 100}, 0, false},
-        {StartFen, "go depth 5 movestogo 20 ponder", {7, 7, 7, 7, 7}, 0, false},
+        {StartFen, "go depth 5 movestogo 20 ponder", {0, 5, 0, 0, 0}, 0, false},
+        // A depth adds to the other limits; the clock is shared among the moves to go.
+        {StartFen, "go wtime 30000 btime 30000 depth 1", {30000, 1, 0, 750, 1500}, 0, false},
+        {StartFen, "go depth 3 nodes 100", {0, 3, 100, 0, 0}, 0, false},
+        {StartFen, "go wtime 60000 movestogo 10", {60000, 0, 0, 2500, 5000}, 0, false},
+        {StartFen, "go movestogo 1 wtime 60000", {60000, 0, 0, 10000, 20000}, 0, false},
+        {StartFen, "go depth 0", {7, 7, 7, 7, 7}, 0, false},
+        {StartFen, "go movestogo 5", {7, 7, 7, 7, 7}, 0, false},
         {StartFen, "go searchmoves e2e4 d2d4 nodes 9", {0, 0, 9, 0, 0}, 0, false},
         // A number after a keyword of the other side is a word of its own: it is skipped
         // and the scan goes on.
@@ -124,10 +133,11 @@ TEST_F(UciCommands, GoWordsSetTheLimits) {
     }
 }
 
-TEST_F(UciCommands, IncrementOfAGoCountsFromTheNextGo) {
+TEST_F(UciCommands, IncrementCountsForItsOwnGo) {
+    // Interfaces send the increments after the times; they count for the same move.
     const char* line = "go wtime 60000 btime 60000 winc 1000 binc 1000";
     ReadGoParameters(line);
-    ExpectLimits({60000, 0, 0, 1500, 3000}, "first go");
+    ExpectLimits({60000, 0, 0, 2000, 4000}, "first go");
     EXPECT_EQ(incrementMs, 1000);
     ReadGoParameters(line);
     ExpectLimits({60000, 0, 0, 2000, 4000}, "second go");
@@ -135,10 +145,8 @@ TEST_F(UciCommands, IncrementOfAGoCountsFromTheNextGo) {
     SetFromFen(gamePosition, BlackToMove);
     incrementMs = 0;
     ReadGoParameters("go wtime 1000 btime 30000 winc 5000 binc 2000");
-    ExpectLimits({30000, 0, 0, 750, 1500}, "black, first go");
+    ExpectLimits({30000, 0, 0, 1750, 3500}, "black");
     EXPECT_EQ(incrementMs, 2000);
-    ReadGoParameters("go wtime 1000 btime 30000 winc 5000 binc 2000");
-    ExpectLimits({30000, 0, 0, 1750, 3500}, "black, second go");
 }
 
 TEST_F(UciCommands, SetOptionChangesTheStrengthLimitAndMultiPv) {
@@ -236,10 +244,13 @@ TEST_F(UciCommands, PositionSetsTheGamePosition) {
          0},
         {"position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 30 moves d1d7 g8f8",
          "5k2/3R1ppp/8/8/8/8/5PPP/6K1 w - -", 60},
-        // Without counters "moves" is read as the fifth field (0) and the first move text
-        // as the sixth; the moves are applied all the same.
+        // Without counters the FEN ends at "moves".
         {"position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - moves d1d7",
          "6k1/3R1ppp/8/8/8/8/5PPP/6K1 b - -", 1},
+        // The FEN is found after "fen" however the words are spaced.
+        {"position   fen   6k1/5ppp/8/8/8/8/5PPP/3R2K1   w  -  -  0  30   moves   d1d7  g8f8",
+         "5k2/3R1ppp/8/8/8/8/5PPP/6K1 w - -", 60},
+        {"position fen  4k3/8/8/8/8/8/3r4/4K3 b - -", "4k3/8/8/8/8/8/3r4/4K3 b - -", 0},
         {"position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1 moves d1d7 zz g8f8",
          "6k1/3R1ppp/8/8/8/8/5PPP/6K1 b - -", 1},
     };
@@ -253,10 +264,18 @@ TEST_F(UciCommands, PositionSetsTheGamePosition) {
 
 TEST_F(UciCommands, MalformedPositionLinesLeaveASoundPosition) {
     const char* const sameAsBefore[] = {
-        "position",           "position ",
-        "position startposx", "position fe",
-        "position fen",       "position fen ",
-        "position fen 8/8",   "position FEN 6k1/8/8/8/8/8/8/K7 w - -",
+        "position",
+        "position ",
+        "position startposx",
+        "position fe",
+        "position fen",
+        "position fen ",
+        "position fen 8/8",
+        "position FEN 6k1/8/8/8/8/8/8/K7 w - -",
+        // No FEN before "moves": nothing is set and no move is played.
+        "position   fen   ",
+        "position fen moves e2e4",
+        "position  fen    moves  a1a2",
     };
     for (const char* line : sameAsBefore) {
         SetFromFen(gamePosition, "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1");
@@ -279,13 +298,19 @@ TEST_F(UciCommands, MalformedPositionLinesLeaveASoundPosition) {
     }
 }
 
-TEST_F(UciCommands, MoveListLongerThanTheHistoryStopsWhenItIsFull) {
-    std::string line = "position startpos moves";
-    for (int i = 0; i < 250; ++i) line += " g1f3 g8f6 f3g1 f6g8";
-    PositionCommand(line.c_str());
-    EXPECT_EQ(gamePosition.undoCount, UndoStackSize);
-    EXPECT_EQ(gamePosition.ply, UndoStackSize);
-    EXPECT_EQ(GameFen(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
+TEST_F(UciCommands, MoveListsLongerThanTheHistoryArePlayedToTheEnd) {
+    for (int plies : {600, 601, 1000, 2001}) {
+        std::string line = "position startpos moves";
+        const char* const shuffle[4] = {" g1f3", " g8f6", " f3g1", " f6g8"};
+        for (int i = 0; i < plies; ++i) line += shuffle[i % 4];
+        PositionCommand(line.c_str());
+        EXPECT_EQ(gamePosition.ply, plies);
+        EXPECT_LE(gamePosition.undoCount, UndoStackSize);
+        EXPECT_EQ(GameFen(), plies % 4 == 0
+                                 ? "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -"
+                                 : "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq -");
+        EXPECT_EQ(CountLegalMoves(gamePosition), 20);
+    }
     PositionCommand("position startpos moves e2e4");
     EXPECT_EQ(gamePosition.undoCount, 1);
 }
@@ -301,13 +326,13 @@ std::string UciReportOfOneIteration(const char* fen, int depth) {
     SetLimits(0, 0, 0, 0, 0);
     searchState = NotSearching;
     stopRequest = NoStop;
-    nodeCount = 0;
-    bestLine.clear();  // keeps the input poll and the limits out of the search
+    MainSearchThread().nodes = 0;
+    MainSearchThread().bestLine.clear();  // keeps the limits out of the search
     StartSearchClock();
-    int score = RootSearch(pos, -50000, 50000, depth);
-    bestLine = plyPv[0];
+    int score = RootSearch(MainSearchThread(), pos, -Infinity, Infinity, depth);
+    MainSearchThread().bestLine = MainSearchThread().pv[0];
     testing::internal::CaptureStdout();
-    PrintSearchLine(pos, depth, score, "");
+    PrintSearchLine({pos, MainSearchThread(), depth, score, ""});
     return testing::internal::GetCapturedStdout();
 }
 
@@ -348,7 +373,7 @@ TEST_F(UciCommands, MultiPvThreePrintsThreeLinesBestFirst) {
     std::vector<std::string> lines = InfoLines(UciReportOfOneIteration(fen, 3));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_NE(lines[0].find(" pv b1b3 "), std::string::npos) << lines[0];
-    int previous = 50000;
+    int previous = Infinity;
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(lines[k].rfind("info multipv " + std::to_string(k + 1) + " depth 3 ", 0), 0u);
         int score;

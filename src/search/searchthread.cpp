@@ -1,0 +1,25 @@
+#include "search/searchthread.h"
+
+#include <memory>
+
+#include "search/tt.h"
+
+SearchThread& MainSearchThread() {
+    // On the heap: the record is large, and a static one would cost every test binary.
+    static const std::unique_ptr<SearchThread> main = std::make_unique<SearchThread>();
+    return *main;
+}
+
+void ClearSearchMemory() {
+    ClearHash();
+    ClearHistory(MainSearchThread().ordering);
+}
+
+void ResetSearch(SearchThread& thread, SearchState state) {
+    searchState = state;
+    stopRequest = NoStop;
+    thread.nodes = 0;
+    thread.bestLine.clear();
+    for (CheckHint& hint : thread.checkHint) hint = CheckUnknown;
+    StartSearchClock();
+}
