@@ -17,8 +17,8 @@ FLAGS_32 := -DTALUN_M32=ON
 FLAGS_sanitize := -DTALUN_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 FUZZ_SECONDS ?= 60
 # The commit whose search speed make bench compares with.
-BASELINE ?= aa50bf9
-BENCH_ROUNDS ?= 5
+BASELINE ?= 24630d9
+BENCH_ROUNDS ?= 9
 PREFIX ?= /usr/local
 TALUN ?= build/64/talun
 FUZZ_SOURCES := $(filter-out src/frontend/main.cpp,$(shell find src -name '*.cpp')) fuzz/harness.cpp

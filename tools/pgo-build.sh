@@ -21,7 +21,9 @@ rm -rf "$profile"
 cmake -S "$root" -B "$train" "$@" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS="-fprofile-generate=$profile -fprofile-update=single -fprofile-prefix-path=$train" \
   > /dev/null
-cmake --build "$train" -j "$jobs" --target talun search_bench > "$out/train.log" 2>&1 || {
+trained=(talun)
+[ -f "$root/bench/search_bench.cpp" ] && trained+=(search_bench)
+cmake --build "$train" -j "$jobs" --target "${trained[@]}" > "$out/train.log" 2>&1 || {
   tail -20 "$out/train.log" >&2
   exit 1
 }
