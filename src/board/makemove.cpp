@@ -1,6 +1,8 @@
 #include "board/makemove.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "board/attacks.h"
@@ -76,9 +78,37 @@ Move PopRecord(Position& pos) {
     return record.move;
 }
 
+bool MakeMoveOnBoard(Position& pos, Move m);
+void UnmakeMoveOnBoard(Position& pos);
+
+// In the checking build every change of the position is followed by a full recount.
+inline void CheckPosition(const Position& pos) {
+#ifdef TALUN_CHECK_POSITIONS
+    if (!IsConsistent(pos)) {
+        fprintf(stderr, "inconsistent position after a move\n");
+        abort();
+    }
+#else
+    (void)pos;
+#endif
+}
+
 }  // namespace
 
 bool MakeMove(Position& pos, Move m) {
+    bool made = MakeMoveOnBoard(pos, m);
+    CheckPosition(pos);
+    return made;
+}
+
+void UnmakeMove(Position& pos) {
+    UnmakeMoveOnBoard(pos);
+    CheckPosition(pos);
+}
+
+namespace {
+
+bool MakeMoveOnBoard(Position& pos, Move m) {
     if (pos.undoCount >= UndoStackSize) DropOldRecords(pos);
     PushRecord(pos, m);
 
@@ -144,11 +174,13 @@ bool MakeMove(Position& pos, Move m) {
     pos.hash ^= SideKey;
 
     if (IsAttacked(pos, pos.kingSquare[us], them)) {
-        UnmakeMove(pos);
+        UnmakeMoveOnBoard(pos);
         return false;
     }
     return true;
 }
+
+}  // namespace
 
 bool IsLegalMove(const Position& pos, Move m) {
     Square from = MoveFrom(m), to = MoveTo(m);
@@ -182,7 +214,9 @@ bool IsLegalMove(const Position& pos, Move m) {
              (RookAttacks(king, occupied) & straight));
 }
 
-void UnmakeMove(Position& pos) {
+namespace {
+
+void UnmakeMoveOnBoard(Position& pos) {
     if (pos.undoCount <= 0) return;
     Move m = PopRecord(pos);
     Square from = MoveFrom(m), to = MoveTo(m);
@@ -219,6 +253,8 @@ void UnmakeMove(Position& pos) {
     if (captured) PutPiece(pos, to, captured);
 }
 
+}  // namespace
+
 void MakeNullMove(Position& pos) {
     if (pos.undoCount >= UndoStackSize) DropOldRecords(pos);
     PushRecord(pos, 0);
@@ -226,8 +262,10 @@ void MakeNullMove(Position& pos) {
     pos.epSquare = NoSquare;
     pos.sideToMove ^= 1;
     pos.ply += 1;
+    CheckPosition(pos);
 }
 
 void UnmakeNullMove(Position& pos) {
     if (pos.undoCount > 0) PopRecord(pos);
+    CheckPosition(pos);
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "board/move.h"
-#include "frontend/output.h"
+#include "board/numbers.h"
 
 const int PieceValues[14] = {0, 0, 100, 100, 400, 400, 400, 400, 600, 600, 1200, 1200, 0, 0};
 const int PhaseUnits[14] = {0, 0, 0, 0, 3, 3, 3, 3, 5, 5, 10, 10, 0, 0};
@@ -163,28 +163,38 @@ char* GetFen(const Position& pos, char* buffer) {
     return buffer;
 }
 
-void PrintFen(const Position& pos) {
-    char fen[FenBufferSize];
-    Output("%s\n\n", GetFen(pos, fen));
-}
-
-void PrintBoard(const Position& pos) {
-    Output("\n");
+bool IsConsistent(const Position& pos) {
+    Bitboard pieceBits[14] = {}, colourBits[2] = {};
+    int32_t pieceCount[14] = {}, material[2] = {}, phase[2] = {};
+    uint64_t hash = pos.sideToMove == Black ? SideKey : 0;
+    uint32_t pawnHash = 0;
     for (Square sq = 0; sq < 64; ++sq) {
         PieceCode code = pos.board[sq];
-        if (code != Empty && ColourOf(code) == White) Highlight(true);
-        Output(" %c", code == Empty ? '-' : PieceLetters[code][0]);
-        Highlight(false);
-        if (FileOf(sq) == 7) Output("\n");
+        if (code == Empty) continue;
+        if (code < WhitePawn || code > BlackKing) return false;
+        pieceBits[code] |= SquareBit(sq);
+        colourBits[ColourOf(code)] |= SquareBit(sq);
+        pieceCount[code] += 1;
+        material[ColourOf(code)] += PieceValues[code];
+        phase[ColourOf(code)] += PhaseUnits[code];
+        hash ^= PieceKeys[sq][code];
+        pawnHash ^= PawnKeys[sq][code];
     }
-    if (pos.undoCount != 0) {
-        Output("\n ");
-        char text[6];
-        for (int i = 0; i < pos.undoCount; ++i)
-            Output("%s ", MoveToText(pos.undoStack[i].move, text));
-        Output("\n ");
+    for (int side = White; side <= Black; ++side) {
+        if (pos.colourBits[side] != colourBits[side] || pos.material[side] != material[side] ||
+            pos.phaseMaterial[side] != phase[side]) {
+            return false;
+        }
+        // Set-up positions may hold several kings of a side; then none is the king.
+        Bitboard kings = pieceBits[King | side];
+        if (pieceCount[King | side] == 1 && kings != SquareBit(pos.kingSquare[side])) return false;
     }
-    Output("\n");
+    for (PieceCode code = WhitePawn; code <= BlackKing; ++code) {
+        if (pos.pieceBits[code] != pieceBits[code] || pos.pieceCount[code] != pieceCount[code]) {
+            return false;
+        }
+    }
+    return pos.hash == hash && pos.pawnHash == pawnHash;
 }
 
 void MirrorPosition(Position& pos) {

@@ -1,4 +1,4 @@
-// The position record, FEN, the board diagram, mirroring and the position key.
+// The position record, FEN, mirroring and the position key.
 #pragma once
 
 #include <cstddef>
@@ -86,9 +86,9 @@ inline void RemovePiece(Position& pos, Square sq) {
     pos.phaseMaterial[code & 1] -= PhaseUnits[code];
 }
 bool SetFromFen(Position& pos, const char* text);
+// Every redundant field agrees with the board: bitboards, keys, material, counts and kings.
+bool IsConsistent(const Position& pos);
 void SetStartPosition(Position& pos);
 // Writes the four-field FEN into buffer (at least FenBufferSize characters) and returns it.
 char* GetFen(const Position& pos, char* buffer);
-void PrintFen(const Position& pos);
-void PrintBoard(const Position& pos);
 void MirrorPosition(Position& pos);

@@ -83,3 +83,23 @@ constexpr bool IsCastling(Move m) {
     return m == WhiteCastleKingSide || m == WhiteCastleQueenSide || m == BlackCastleKingSide ||
            m == BlackCastleQueenSide;
 }
+
+// Scores, in centipawns from the side to move's view. A mate is scored MateScore less the
+// plies from the root to the mated position, so that shorter mates score higher.
+constexpr int Infinity = 50000;  // beyond every score: the open window
+constexpr int MateScore = 32768;
+// Scores at or beyond this are mates: far enough from MateScore for any mate the search or
+// the table can see.
+constexpr int MateBound = MateScore - 49;
+// Mates found within the search's own depth; the killers keep such moves apart.
+constexpr int MateWithinSearchBound = MateScore - (MaxPly - 1);
+
+constexpr int MateIn(int ply) {
+    return MateScore - ply;
+}
+constexpr int MatedIn(int ply) {
+    return ply - MateScore;
+}
+constexpr bool IsMateScore(int score) {
+    return score >= MateBound || score <= -MateBound;
+}

@@ -8,23 +8,22 @@
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
 #include "search/driver.h"
-#include "search/rootsearch.h"
-#include "search/searchoutput.h"
+#include "search/searchhooks.h"
 #include "search/searchstate.h"
+#include "search/searchthread.h"
 #include "search/tt.h"
 
 namespace {
 
-constexpr int Infinity = 50000;
-constexpr int MaxIterationDepth = 64;
 constexpr int PieceSize = 256;  // a line is read in pieces of at most 255 characters
 
 // Whether the move the search prefers answers the line: one of its bm moves, or for a line
 // with am and no bm any move it does not list. Moves are looked for as SAN or coordinate
 // text anywhere in the line.
-bool IsRightAnswer(Position& pos, const char* line) {
+bool IsRightAnswer(const Position& root, const MoveLine& bestLine, const char* line) {
     bool right = false;
     if (!bestLine.empty()) {
+        Position pos = root;
         Move m = bestLine.front();
         char san[SanBufferSize], text[6];
         right = strstr(line, MoveToSan(m, pos, san)) != nullptr ||
@@ -32,6 +31,41 @@ bool IsRightAnswer(Position& pos, const char* line) {
     }
     if (strstr(line, "am") && !strstr(line, "bm")) right = !right;
     return right;
+}
+
+// The position under test, as the iteration report sees it.
+struct EpdProgress {
+    const char* line;
+    int confirmations;
+    int streak;  // deeper and deeper iterations that found the answer, without a miss
+    int deepestRight;
+    double time;
+    void (*printLine)(const IterationReport&);
+};
+EpdProgress progress;
+
+// Marks every iteration right or wrong before its line, and ends the search once the
+// answer has been confirmed often enough.
+void ReportEpdIteration(const IterationReport& report) {
+    if (!IsRightAnswer(report.root, report.thread.bestLine, progress.line)) {
+        progress.streak = 0;
+        Output("  no ");
+        progress.time = searchLimits.hardMs / 1000.0;
+    } else {
+        if (report.thread.iterationDepth > progress.deepestRight) {
+            ++progress.streak;
+            progress.deepestRight = report.thread.iterationDepth;
+        }
+        Highlight(true);
+        Output(" yes ");
+        Highlight(false);
+        if (progress.streak == 1) progress.time = ElapsedMs() / 1000.0;
+    }
+    bool decided = progress.streak >= progress.confirmations;
+    if (decided) Highlight(true);
+    progress.printLine(report);
+    Highlight(false);
+    if (decided) stopRequest = StopMove;
 }
 
 }  // namespace
@@ -69,6 +103,7 @@ void RunEpdSuite(FILE* file, int confirmations, double seconds) {
         if (!ok) break;
         double time = 0.0;
         RunEpdPosition(gamePosition, piece, confirmations, total, solved, time);
+        if (stopRequest == StopQuit) break;
         sumSquares += time * time;
         Output("\nScore: %d / ", solved);
         Output("%d\n", total);
@@ -80,64 +115,16 @@ void RunEpdSuite(FILE* file, int confirmations, double seconds) {
 
 void RunEpdPosition(const Position& position, const char* line, int confirmations, int& total,
                     int& solved, double& time) {
-    searchState = EpdTesting;
-    stopRequest = NoStop;
-    nodeCount = 0;
-    // The time limit acts once a line exists; the last position's line must not count.
-    bestLine.clear();
-    StartSearchClock();
-    Position p = position;
+    SearchThread& thread = MainSearchThread();
+    ResetSearch(thread, EpdTesting);
     ClearHash();
-    time = searchLimits.hardMs / 1000.0;
-
-    iterationDepth = 1;
-    int depth = 1, alpha = -Infinity, beta = Infinity, streak = 0, deepestRight = 0;
-    for (;;) {
-        int score = RootSearch(p, alpha, beta, depth);
-        if (stopRequest != NoStop) break;
-        if (score > alpha) bestLine = plyPv[0];
-        bool right = IsRightAnswer(p, line);
-
-        const char* mark = "";
-        if (score <= alpha) {
-            mark = "?";
-        } else if (score >= beta) {
-            mark = "!";
-        }
-        if (*mark) {
-            --iterationDepth;
-            alpha = -Infinity;
-            beta = Infinity;
-        } else {
-            alpha = score - aspirationWindow / 2;
-            beta = score + aspirationWindow / 2;
-        }
-
-        if (!right) {
-            streak = 0;
-            Output("  no ");
-            time = searchLimits.hardMs / 1000.0;
-        } else {
-            if (iterationDepth > deepestRight) {
-                ++streak;
-                deepestRight = iterationDepth;
-            }
-            Highlight(true);
-            Output(" yes ");
-            Highlight(false);
-            if (streak == 1) time = ElapsedMs() / 1000.0;
-        }
-
-        bool settled = alpha < score && score < beta;
-        bool decided = settled && streak >= confirmations;
-        if (decided) Highlight(true);
-        PrintSearchLine(p, depth, score, mark);
-        Highlight(false);
-        if (decided) break;
-        ++iterationDepth;
-        depth = iterationDepth;
-        if (depth >= MaxIterationDepth) break;
-    }
+    ClearHistory(thread.ordering);
+    progress = {
+        line, confirmations, 0, 0, searchLimits.hardMs / 1000.0, searchHooks.reportIteration};
+    searchHooks.reportIteration = ReportEpdIteration;
+    IterativeDeepening(thread, position);
+    searchHooks.reportIteration = progress.printLine;
+    time = progress.time;
     ++total;
-    if (streak > 0) ++solved;
+    if (progress.streak > 0) ++solved;
 }

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int FullWindow = 50000;
-
 // Copies word number index of line (up to the next space, at most LineBufferSize - 1
 // characters) into buffer; false, with an empty buffer, when the line has no such word.
 bool CopyWord(const char* line, int index, char* buffer) {
@@ -45,7 +43,7 @@ bool ReadPositionLine(FILE* file, char* buffer) {
 }  // namespace
 
 void EvalCommand() {
-    Output("eval = %d\n", Evaluate(gamePosition, -FullWindow, FullWindow));
+    Output("eval = %d\n", Evaluate(gamePosition, -Infinity, Infinity));
 }
 
 void MirrorTestCommand(const char* line) {
@@ -58,9 +56,9 @@ void MirrorTestCommand(const char* line) {
     while (ReadPositionLine(file, text)) {
         Output("%s\n", text);
         SetFromFen(gamePosition, text);
-        int e1 = Evaluate(gamePosition, -FullWindow, FullWindow);
+        int e1 = Evaluate(gamePosition, -Infinity, Infinity);
         MirrorPosition(gamePosition);
-        int e2 = Evaluate(gamePosition, -FullWindow, FullWindow);
+        int e2 = Evaluate(gamePosition, -Infinity, Infinity);
         if (e1 != e2) {
             Output("Incorrect evaluation:\n");
             Output("e1 = %d\n", e1);

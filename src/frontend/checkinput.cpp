@@ -1,18 +1,32 @@
 #include "frontend/checkinput.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "board/san.h"
+#include "frontend/boardtext.h"
 #include "frontend/commandloop.h"
 #include "frontend/input.h"
 #include "frontend/output.h"
+#include "frontend/play.h"
+#include "frontend/searchreport.h"
+#include "frontend/timecontrol.h"
 #include "frontend/uci.h"
+#include "frontend/xboard.h"
 #include "search/searchstate.h"
 
 namespace {
 
-enum class Action { Quit, ReadyOk, StopMove, StopAbort, MultiPv, Board, UndoAndAnalyze };
+enum class Action {
+    Quit,
+    ReadyOk,
+    StopMove,
+    StopAbort,
+    MultiPv,
+    Board,
+    UndoAndAnalyze,
+    PonderHit,
+    Status
+};
 
 struct InputRule {
     const char* keyword;
@@ -24,7 +38,7 @@ const InputRule ThinkingRules[] = {
     {"quit", 1, Action::Quit},         {"isready", 7, Action::ReadyOk},
     {"?", 1, Action::StopMove},        {"stop", 4, Action::StopMove},
     {"new", 3, Action::StopAbort},     {"result", 6, Action::StopAbort},
-    {"setoption", 8, Action::MultiPv},
+    {"setoption", 8, Action::MultiPv}, {"ponderhit", 9, Action::PonderHit},
 };
 
 // A move typed during analysis is tested before these.
@@ -33,7 +47,7 @@ const InputRule AnalyzingRules[] = {
     {"isready", 7, Action::ReadyOk},       {"exit", 2, Action::StopAbort},
     {"stop", 2, Action::StopAbort},        {"new", 3, Action::StopAbort},
     {"setoption", 8, Action::MultiPv},     {"undo", 4, Action::UndoAndAnalyze},
-    {"remove", 6, Action::UndoAndAnalyze},
+    {"remove", 6, Action::UndoAndAnalyze}, {".", 1, Action::Status},
 };
 
 const InputRule EpdTestingRules[] = {
@@ -46,7 +60,8 @@ const InputRule EpdTestingRules[] = {
 void Act(Action action, const char* line) {
     switch (action) {
         case Action::Quit:
-            exit(0);
+            stopRequest = StopQuit;
+            break;
         case Action::ReadyOk:
             Output("readyok\n");
             break;
@@ -62,6 +77,12 @@ void Act(Action action, const char* line) {
             break;
         case Action::Board:
             PrintBoard(gamePosition);
+            break;
+        case Action::PonderHit:
+            if (searchState == Pondering) PonderHit();
+            break;
+        case Action::Status:
+            PrintSearchStatus();
             break;
         case Action::UndoAndAnalyze:
             stopRequest = StopAbort;
@@ -81,15 +102,37 @@ void ApplyRules(const InputRule (&rules)[N], const char* line) {
     }
 }
 
+// xboard sends the opponent's move bare: the expected one makes the pondering search the
+// game move; the clock is taken in; anything else ends the search and goes to the loop.
+void ServePonderingLine(const char* line) {
+    Move move = ParseMove(line, gamePosition);
+    if (move != 0 && move == expectedReply) {
+        PonderHit();
+    } else if (MatchesCommand(line, "time", 2)) {
+        TimeCommand(line);
+    } else if (MatchesCommand(line, "otim", 4)) {
+    } else if (MatchesCommand(line, "ping", 4)) {
+        PingCommand(line);
+    } else if (MatchesCommand(line, "quit", 1)) {
+        stopRequest = StopQuit;
+    } else {
+        stopRequest = StopAbort;
+        pendingCommands.push_back(line);
+    }
+}
+
 }  // namespace
 
 void CheckInput() {
     // Once the search has been asked to stop, later lines (a UCI "position" and "go" after
     // "stop") are left for the command loop.
-    if (bestLine.empty() || stopRequest != NoStop || !InputAvailable()) return;
+    if (stopRequest != NoStop || !InputAvailable()) return;
     char line[LineBufferSize];
     // The end of input during a search ends the engine as "quit" would.
-    if (!ReadInputLine(line)) exit(0);
+    if (!ReadInputLine(line)) {
+        stopRequest = StopQuit;
+        return;
+    }
     switch (searchState) {
         case Thinking:
             ApplyRules(ThinkingRules, line);
@@ -106,6 +149,13 @@ void CheckInput() {
             break;
         case EpdTesting:
             ApplyRules(EpdTestingRules, line);
+            break;
+        case Pondering:
+            if (protocolMode == Uci) {
+                ApplyRules(ThinkingRules, line);
+            } else {
+                ServePonderingLine(line);
+            }
             break;
         default:
             break;

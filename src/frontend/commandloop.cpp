@@ -8,15 +8,18 @@
 #include "board/san.h"
 #include "book/book.h"
 #include "book/bookimport.h"
+#include "diagnostics/bench.h"
 #include "diagnostics/epdtest.h"
 #include "diagnostics/evalcheck.h"
 #include "diagnostics/perft.h"
+#include "frontend/boardtext.h"
 #include "frontend/input.h"
 #include "frontend/output.h"
+#include "frontend/play.h"
 #include "frontend/timecontrol.h"
 #include "frontend/uci.h"
 #include "frontend/xboard.h"
-#include "search/driver.h"
+#include "search/searchstate.h"
 
 ProtocolMode protocolMode = Console;
 bool forceMode = false;
@@ -37,14 +40,17 @@ struct Command {
 // which command.
 const Command Commands[] = {
     {"analyze", 2, AnalyzeCommand},
+    {"bench", 5, BenchCommand},
     {"bk", 2, [](const char*) { ShowBookMoves(); }},
     {"board", 1, [](const char*) { PrintBoard(gamePosition); }},
     {"book", 4, BookCommand},
+    {"easy", 4, [](const char*) { ponderEnabled = false; }},
     {"epdtest", 3, EpdTestCommand},
     {"eval", 1, [](const char*) { EvalCommand(); }},
     {"fen", 3, [](const char*) { PrintFen(gamePosition); }},
     {"force", 5, ForceCommand},
     {"go", 2, GoCommand},
+    {"hard", 4, [](const char*) { ponderEnabled = true; }},
     {"isready", 7, IsReadyCommand},
     {"limit", 2, LimitCommand},
     {"list", 2, [](const char*) { ListCommand(); }},
@@ -109,7 +115,9 @@ const char* FindWord(const char* line, int index) {
     return line;
 }
 
-void ExecuteLine(const char* line) {
+namespace {
+
+void Dispatch(const char* line) {
     Move move = ParseMove(line, gamePosition);
     if (move) {
         if (MakeMove(gamePosition, move) && !forceMode) Think(gamePosition);
@@ -122,6 +130,14 @@ void ExecuteLine(const char* line) {
         }
     }
     if (protocolMode == Console) Output("Unknown command: %s\n", line);
+}
+
+}  // namespace
+
+void ExecuteLine(const char* line) {
+    Dispatch(line);
+    // A search ends at "quit" (or the end of input) and leaves the exit to the loop.
+    if (stopRequest == StopQuit) exit(0);
 }
 
 void CommandLoop() {

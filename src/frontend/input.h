@@ -4,6 +4,8 @@
 #include <string>
 
 constexpr int LineBufferSize = 4096;
+// How long a loop that only waits for input sleeps between its polls.
+constexpr int PollSleepMs = 5;
 
 void InitInput();
 // True when a line (or the end of input) is waiting; exits with code 1 when standard output

@@ -1,5 +1,9 @@
+#include <cstring>
+
 #include "frontend/startup.h"
 
-int main() {
+// "talun bench" prints the bench and ends; any other arguments are ignored.
+int main(int argc, char** argv) {
+    if (argc > 1 && strcmp(argv[1], "bench") == 0) return RunBenchAndExit();
     StartEngine();
 }

@@ -1,8 +1,10 @@
-// Text output with log echo, terminal highlighting and the lenient number readers.
+// Text output with log echo and terminal highlighting.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+
+#include "board/numbers.h"
 
 extern FILE* logFile;
 extern bool inputIsPipe;
@@ -11,11 +13,3 @@ extern bool inputIsPipe;
 void Output(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Bold on or off at a terminal; never logged.
 void Highlight(bool on);
-
-// Leading spaces skipped, optional sign, digits up to the first other character; no digits
-// read as 0. Values beyond the type's range saturate at its limits.
-int32_t ReadInt(const char* text);
-int64_t ReadLong(const char* text);
-double ReadFloat(const char* text);
-// A double converted by truncation toward zero, saturating at the int32 range (NaN gives 0).
-int32_t TruncateToInt32(double value);

@@ -9,11 +9,14 @@
 #include "board/position.h"
 #include "board/zobrist.h"
 #include "book/book.h"
+#include "diagnostics/bench.h"
 #include "eval/evaluate.h"
 #include "frontend/commandloop.h"
 #include "frontend/config.h"
 #include "frontend/input.h"
 #include "frontend/output.h"
+#include "frontend/play.h"
+#include "search/searchhooks.h"
 #include "search/strength.h"
 #include "search/tt.h"
 
@@ -44,6 +47,27 @@ void ApplyStrengthSettings(const ConfigTable& table) {
     }
 }
 
+void SetHashSize(double megabytes) {
+    HashResize resize = ResizeHash(megabytes);
+    if (resize.granted < resize.requested) {
+        Output("%snot enough memory for %llu hash entries, using %llu\n",
+               protocolMode == Uci ? "info string " : "", (unsigned long long)resize.requested,
+               (unsigned long long)resize.granted);
+    }
+    if (protocolMode != Uci) {
+        Output("main hash: %8lld nodes = ", (long long)hashSize);
+        Output("%lf MB\n", HashMegabytes());
+    }
+}
+
+int RunBenchAndExit() {
+    InitAttackTables();
+    InitZobrist();
+    InitEvalTables();
+    BenchCommand("bench");
+    return 0;
+}
+
 void StartEngine() {
     ReadConfigFile(configTable);
     if (GetConfigInt(configTable, "WriteLog", 0) != 0) logFile = fopen("talun.log", "at");
@@ -54,7 +78,8 @@ void StartEngine() {
     InitInput();
     InitAttackTables();
     InitZobrist();
-    ResizeHash(GetConfigFloat(configTable, "HashMB", 32.0));
+    searchHooks = FrontEndHooks;
+    SetHashSize(GetConfigFloat(configTable, "HashMB", 32.0));
     LoadBook();
     randomState = uint32_t(uint64_t(time(nullptr)));
     SetStartPosition(gamePosition);

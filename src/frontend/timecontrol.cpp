@@ -4,8 +4,8 @@
 
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
+#include "frontend/play.h"
 #include "frontend/uci.h"
-#include "search/driver.h"
 #include "search/searchstate.h"
 
 int32_t incrementMs = 0;

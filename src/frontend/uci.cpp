@@ -1,5 +1,6 @@
 #include "frontend/uci.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -12,17 +13,17 @@
 #include "frontend/output.h"
 #include "frontend/startup.h"
 #include "frontend/timecontrol.h"
-#include "search/rootsearch.h"
 #include "search/searchstate.h"
+#include "search/searchthread.h"
 #include "search/strength.h"
 #include "search/tt.h"
 
 bool goInfinite = false;
+bool goPonder = false;
 
 namespace {
 
 constexpr int NoKnpsGiven = 9999;
-constexpr int PollSleepMs = 5;
 
 // True when the word that starts at word (up to a space or the end) is exactly text.
 bool WordIs(const char* word, const char* text) {
@@ -84,7 +85,7 @@ void SetOptionCommand(const char* line) {
     if (WordIs(name, "MultiPV")) {
         SetMultiPvOption(line);
     } else if (WordIs(name, "Hash")) {
-        ResizeHash(ReadFloat(value));
+        SetHashSize(ReadFloat(value));
     } else if (WordIs(name, "UCI_LimitStrength")) {
         limitStrength = !WordIs(value, "false") && !WordIs(value, "0");
     } else if (WordIs(name, "UCI_Elo")) {
@@ -111,8 +112,30 @@ void PositionCommand(const char* line) {
 
 void ReadGoParameters(const char* line) {
     goInfinite = false;
+    goPonder = false;
+    mateGoal = 0;
+    rootMoveFilter.clear();
     bool white = gamePosition.sideToMove == White;
     for (const char* word = FindWord(line, 1); word; word = FindWord(word, 1)) {
+        if (WordIs(word, "ponder")) {
+            goPonder = true;
+            continue;
+        }
+        if (WordIs(word, "searchmoves")) {
+            // The moves follow up to the next word that is not a legal move.
+            for (const char* next = FindWord(word, 1); next; next = FindWord(word, 1)) {
+                Move m = ParseMove(next, gamePosition);
+                if (m == 0) break;
+                rootMoveFilter.push_back(m);
+                word = next;
+            }
+            continue;
+        }
+        if (WordIs(word, "mate")) {
+            const char* moves = FindWord(word, 1);
+            if (moves) mateGoal = std::max(ReadInt(moves), 0);
+            continue;
+        }
         if (WordIs(word, "infinite")) {
             SetLimits(0, 0, 0, 0, 0);
             goInfinite = true;
@@ -138,7 +161,7 @@ void ReadGoParameters(const char* line) {
 }
 
 bool SearchAwaitsStop() {
-    return protocolMode == Uci && goInfinite;
+    return protocolMode == Uci && (goInfinite || searchState == Pondering);
 }
 
 void AwaitStopCommand() {
@@ -152,5 +175,9 @@ void AwaitStopCommand() {
         if (!ReadInputLine(line) || MatchesCommand(line, "quit", 1)) exit(0);
         if (MatchesCommand(line, "isready", 7)) Output("readyok\n");
         if (MatchesCommand(line, "stop", 4)) return;
+        if (searchState == Pondering && MatchesCommand(line, "ponderhit", 9)) {
+            PonderHit();
+            if (!goInfinite) return;
+        }
     }
 }

@@ -5,6 +5,9 @@
 // True while the current "go" asked for an infinite search: under UCI its move may only be
 // announced after the interface has sent "stop".
 extern bool goInfinite;
+// True while the current "go" asked to ponder: search the position (after the expected move)
+// until "ponderhit" makes it the game move, or "stop".
+extern bool goPonder;
 
 // Each receives the whole command line.
 void UciCommand(const char* line);
@@ -15,8 +18,8 @@ void SetMultiPvOption(const char* line);
 void PositionCommand(const char* line);
 // Sets the search limits from the UCI words of a "go" line (an xboard "go" has none).
 void ReadGoParameters(const char* line);
-// True when the search may not announce its move before "stop": an infinite search in UCI
-// mode.
+// True when the search may not announce its move before "stop" (or, when pondering,
+// "ponderhit"): an infinite or pondering search in UCI mode.
 bool SearchAwaitsStop();
 // Waits, polling the input, until "stop" arrives; answers "isready" and ends the program on
 // "quit". Does nothing unless SearchAwaitsStop().

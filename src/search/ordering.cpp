@@ -4,12 +4,9 @@
 
 #include "search/see.h"
 
-int32_t history[14][64];
-Move killer[MaxPly];
-Move mateKiller[MaxPly];
-
-void ScoreMoves(MoveList& list, const Position& pos, Move hashMove, Move killerMove,
-                Move mateKillerMove) {
+void ScoreMoves(MoveList& list, const Position& pos, Move hashMove, const OrderingTables& tables,
+                int ply) {
+    Move killerMove = tables.killer[ply], mateKillerMove = tables.mateKiller[ply];
     for (int i = 0; i < list.count; i++) {
         MoveEntry& entry = list.entries[i];
         Move m = entry.move;
@@ -22,33 +19,31 @@ void ScoreMoves(MoveList& list, const Position& pos, Move hashMove, Move killerM
         } else if (m == killerMove) {
             entry.score = KillerScore;
         } else {
-            entry.score = history[MovePiece(m)][MoveTo(m)];
+            entry.score = tables.history[MovePiece(m)][MoveTo(m)];
         }
     }
 }
 
-void UpdateHistory(Move m, int depth) {
+void UpdateHistory(OrderingTables& tables, Move m, int depth) {
     if (MoveCaptured(m)) return;
-    int32_t& counter = history[MovePiece(m)][MoveTo(m)];
+    int32_t& counter = tables.history[MovePiece(m)][MoveTo(m)];
     counter += depth * depth;
     if (counter >= HistoryLimit) {
-        for (auto& row : history) {
+        for (auto& row : tables.history) {
             for (int32_t& value : row) value /= 2;
         }
     }
 }
 
-void UpdateKillers(Move m, int score, int ply) {
+void UpdateKillers(OrderingTables& tables, Move m, int score, int ply) {
     if (IsCaptureOrPromotion(m)) return;
-    if (score >= 32705 && score <= 32768) {
-        mateKiller[ply] = m;
+    if (score >= MateWithinSearchBound && score <= MateScore) {
+        tables.mateKiller[ply] = m;
     } else {
-        killer[ply] = m;
+        tables.killer[ply] = m;
     }
 }
 
-void ClearHistory() {
-    memset(history, 0, sizeof history);
-    memset(killer, 0, sizeof killer);
-    memset(mateKiller, 0, sizeof mateKiller);
+void ClearHistory(OrderingTables& tables) {
+    memset(&tables, 0, sizeof tables);
 }

@@ -14,18 +14,22 @@ constexpr int32_t KillerScore = 0x10000000;
 // History counters are halved when one reaches this, so they stay below the killers.
 constexpr int32_t HistoryLimit = 0x0FFFFFFF;
 
-// Indexed by moving piece code and target square.
-extern int32_t history[14][64];
-extern Move killer[MaxPly];
-// Quiet moves whose cut-off carried a winning mate score.
-extern Move mateKiller[MaxPly];
+// What one search learns about quiet moves as it goes.
+struct OrderingTables {
+    // Indexed by moving piece code and target square.
+    int32_t history[14][64];
+    Move killer[MaxPly];
+    // Quiet moves whose cut-off carried a winning mate score.
+    Move mateKiller[MaxPly];
+};
 
 inline bool IsCaptureOrPromotion(Move m) {
     return (m >> 16) & 0xFF;
 }
 
-void ScoreMoves(MoveList& list, const Position& pos, Move hashMove, Move killerMove,
-                Move mateKillerMove);
+// Scores the moves of a node at ply for ordering.
+void ScoreMoves(MoveList& list, const Position& pos, Move hashMove, const OrderingTables& tables,
+                int ply);
 // Scans the entries behind i, swapping each that scores above entry i into place, until one
 // reaches stopAt. The entry at i travels in a register, so each swap writes one entry.
 inline void SelectInto(MoveList& list, int i, int32_t stopAt) {
@@ -61,8 +65,8 @@ inline void PickNextMove(MoveList& list, int i, int32_t& ceiling) {
 }
 
 // For a move that raised alpha, with the remaining depth of its node.
-void UpdateHistory(Move m, int depth);
+void UpdateHistory(OrderingTables& tables, Move m, int depth);
 // For a move that produced a cut-off with score at the node of the given ply; captures and
 // promotions never become killers.
-void UpdateKillers(Move m, int score, int ply);
-void ClearHistory();
+void UpdateKillers(OrderingTables& tables, Move m, int score, int ply);
+void ClearHistory(OrderingTables& tables);

@@ -1,28 +1,27 @@
 #include "search/rootsearch.h"
 
+#include <algorithm>
+
 #include "board/attacks.h"
 #include "board/makemove.h"
 #include "board/move.h"
 #include "board/movegen.h"
-#include "frontend/commandloop.h"
-#include "frontend/output.h"
 #include "search/ordering.h"
 #include "search/search.h"
+#include "search/searchhooks.h"
 #include "search/strength.h"
 #include "search/tt.h"
 
-RootLine rootLines[RootLineCount];
-
-int RootSearch(const Position& rootPosition, int alpha, int beta, int depth) {
-    Position& pos = searchPosition;
+int RootSearch(SearchThread& t, const Position& rootPosition, int alpha, int beta, int depth) {
+    Position& pos = t.position;
     pos = rootPosition;
     bool inCheck = InCheck(pos);
     ++hashAge;
-    ++nodeCount;
-    plyPv[0].clear();
-    for (RootLine& entry : rootLines) {
+    ++t.nodes;
+    t.pv[0].clear();
+    for (RootLine& entry : t.rootLines) {
         entry.line.clear();
-        entry.score = -50000;
+        entry.score = -Infinity;
     }
 
     const HashEntry* entry = FindHashEntry(pos);
@@ -30,38 +29,38 @@ int RootSearch(const Position& rootPosition, int alpha, int beta, int depth) {
     int bound = UpperBound;
     Move bestMove = 0;
 
-    MoveList& list = PlyMoveLists[0];
+    MoveList& list = t.moveLists[0];
     ClearMoveList(list);
     if (inCheck) {
         GenerateEvasions(list, pos);
     } else {
         GenerateAllMoves(list, pos);
     }
-    ScoreMoves(list, pos, hashMove, killer[0], mateKiller[0]);
+    ScoreMoves(list, pos, hashMove, t.ordering, 0);
 
     int legal = 0;
     for (int i = 0; i < list.count; ++i) {
-        if (limitStrength) ThrottleSpeed();
+        if (limitStrength) ThrottleSpeed(t);
         PickNextMove(list, i);
         Move m = MoveAt(list, i);
+        if (!rootMoveFilter.empty() &&
+            std::find(rootMoveFilter.begin(), rootMoveFilter.end(), m) == rootMoveFilter.end()) {
+            continue;
+        }
         if (!MakeMove(pos, m)) continue;
         ++legal;
-        if (protocolMode == Uci && ElapsedMs() > 1000) {
-            char text[6];
-            Output("info currmove %s", MoveToText(m, text));
-            Output(" currmovenumber %d\n", legal);
-        }
+        searchHooks.reportRootMove(m, legal);
         int newDepth = Extends(pos, m) ? depth : depth - 1;
         int score;
         if (multiPV > 1) {
             // Every root move gets a window wide enough to rank it among the others.
-            score = -AlphaBeta(-beta - 1200, -alpha + 1200, newDepth, 1, false);
+            score = -AlphaBeta(t, -beta - 1200, -alpha + 1200, newDepth, 1, false);
         } else if (legal == 1) {
-            score = -AlphaBeta(-beta, -alpha, newDepth, 1, false);
+            score = -AlphaBeta(t, -beta, -alpha, newDepth, 1, false);
         } else {
-            score = -AlphaBeta(-alpha - 1, -alpha, newDepth, 1, false);
+            score = -AlphaBeta(t, -alpha - 1, -alpha, newDepth, 1, false);
             if (score > alpha && score < beta) {
-                score = -AlphaBeta(-beta, -alpha, newDepth, 1, false);
+                score = -AlphaBeta(t, -beta, -alpha, newDepth, 1, false);
             }
         }
         UnmakeMove(pos);
@@ -70,27 +69,27 @@ int RootSearch(const Position& rootPosition, int alpha, int beta, int depth) {
         if (legal == 1) {
             // The first legal move stands as the best one until another raises alpha.
             bestMove = m;
-            SetPlyPv(0, m);
+            SetPlyPv(t, 0, m);
         }
         if (legal < RootLineCount) {
-            SetLine(rootLines[legal - 1].line, m, plyPv[1]);
-            rootLines[legal - 1].score = score;
+            SetLine(t.rootLines[legal - 1].line, m, t.pv[1]);
+            t.rootLines[legal - 1].score = score;
         }
         if (score > alpha) {
             bestMove = m;
-            UpdateHistory(m, depth);
+            UpdateHistory(t.ordering, m, depth);
             bound = Exact;
-            SetPlyPv(0, m);
+            SetPlyPv(t, 0, m);
             alpha = score;
             if (score >= beta) {
                 bound = LowerBound;
-                UpdateKillers(m, score, 0);
+                UpdateKillers(t.ordering, m, score, 0);
                 break;
             }
         }
     }
 
-    if (legal == 0) alpha = inCheck ? -32768 : 0;
+    if (legal == 0) alpha = inCheck ? MatedIn(0) : 0;
     StoreHash(pos, bestMove, depth, alpha, bound, 0);
     return alpha;
 }

@@ -5,17 +5,8 @@
 #include <cstdint>
 
 #include "board/position.h"
-#include "search/searchstate.h"
+#include "search/searchthread.h"
 
-constexpr int RootLineCount = 128;
-
-struct RootLine {
-    MoveLine line;
-    int32_t score;
-    bool printed;
-};
-
-extern RootLine rootLines[RootLineCount];
-
-// The score of the root within (alpha, beta); plyPv[0] holds its principal variation.
-int RootSearch(const Position& rootPosition, int alpha, int beta, int depth);
+// The score of the root within (alpha, beta); the thread's pv[0] holds its principal
+// variation and its root lines one line per legal move.
+int RootSearch(SearchThread& thread, const Position& rootPosition, int alpha, int beta, int depth);

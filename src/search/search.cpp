@@ -5,36 +5,34 @@
 #include "board/movegen.h"
 #include "board/zobrist.h"
 #include "eval/evaluate.h"
-#include "frontend/checkinput.h"
 #include "search/ordering.h"
+#include "search/searchhooks.h"
 #include "search/searchstate.h"
+#include "search/searchthread.h"
 #include "search/see.h"
 #include "search/strength.h"
 #include "search/tt.h"
 
-Position searchPosition;
 NodeObserver alphaBetaObserver = nullptr;
 
 namespace {
 
-constexpr int MateScore = 32768;
-constexpr int Infinity = 50000;
 constexpr int razorMargin[4] = {20000, 100, 400, 600};
 
 // Node counting, the strength throttle, the time and node limits and the input poll, which
 // every node of both searches runs first.
-inline void VisitNode() {
-    nodeCount++;
-    if (limitStrength) ThrottleSpeed();
-    if (!bestLine.empty() && (searchState == Thinking || searchState == EpdTesting)) {
+inline void VisitNode(SearchThread& t) {
+    t.nodes++;
+    if (limitStrength) ThrottleSpeed(t);
+    if (!t.bestLine.empty() && (searchState == Thinking || searchState == EpdTesting)) {
         if (searchLimits.hardMs != 0 && ElapsedMs() >= searchLimits.hardMs) {
             stopRequest = StopMove;
         }
-        if (searchLimits.nodeLimit != 0 && nodeCount >= searchLimits.nodeLimit) {
+        if (searchLimits.nodeLimit != 0 && t.nodes >= searchLimits.nodeLimit) {
             stopRequest = StopMove;
         }
     }
-    if ((nodeCount & 8191) == 0) CheckInput();
+    if ((t.nodes & 8191) == 0) searchHooks.poll();
 }
 
 // One earlier occurrence since the last capture or pawn move is a draw; a null move in
@@ -72,24 +70,20 @@ bool Extends(const Position& pos, Move m) {
 
 namespace {
 
-// Whether the side to move is in check, when the caller already knows it: set just before a
-// child is entered and taken by that child at once (-1: not known).
-int checkHint = -1;
-
-inline int TakeCheckHint() {
-    int hint = checkHint;
-    checkHint = -1;
+inline CheckHint TakeCheckHint(SearchThread& t, int ply) {
+    CheckHint hint = t.checkHint[ply];
+    t.checkHint[ply] = CheckUnknown;
     return hint;
 }
 
-inline int QuiescenceOutOfCheck(int alpha, int beta, int ply) {
-    checkHint = 0;
-    return Quiescence(alpha, beta, ply, 0);
+inline int QuiescenceOutOfCheck(SearchThread& t, int alpha, int beta, int ply) {
+    t.checkHint[ply] = NotInCheck;
+    return Quiescence(t, alpha, beta, ply, 0);
 }
 
-inline int SearchChild(int alpha, int beta, int depth, int ply, bool inCheck) {
-    checkHint = inCheck;
-    return AlphaBeta(alpha, beta, depth, ply, false);
+inline int SearchChild(SearchThread& t, int alpha, int beta, int depth, int ply, bool inCheck) {
+    t.checkHint[ply] = inCheck ? InCheckKnown : NotInCheck;
+    return AlphaBeta(t, alpha, beta, depth, ply, false);
 }
 
 // The quiescence test for dropping a move. A plain capture was scored by its exchange value,
@@ -117,27 +111,27 @@ inline uint64_t KeyAfter(const Position& pos, Move m) {
 
 }  // namespace
 
-int Quiescence(int alpha, int beta, int ply, int qdepth) {
-    Position& pos = searchPosition;
-    int hint = TakeCheckHint();
-    plyPv[ply].clear();
-    VisitNode();
+int Quiescence(SearchThread& t, int alpha, int beta, int ply, int qdepth) {
+    Position& pos = t.position;
+    CheckHint hint = TakeCheckHint(t, ply);
+    t.pv[ply].clear();
+    VisitNode(t);
     if (ply >= MaxPly) return 0;
-    bool inCheck = hint >= 0 ? hint != 0 : InCheck(pos);
+    bool inCheck = hint != CheckUnknown ? hint == InCheckKnown : InCheck(pos);
     if (!inCheck) {
         int standPat = Evaluate(pos, alpha, beta);
         if (standPat >= alpha) alpha = standPat;
     }
     if (alpha >= beta) return beta;
 
-    MoveList& list = PlyMoveLists[ply];
+    MoveList& list = t.moveLists[ply];
     if (inCheck) {
         GenerateEvasions(list, pos);
     } else {
         GenerateCaptures(list, pos);
         if (qdepth < 2) GenerateQuietChecks(list, pos);
     }
-    ScoreMoves(list, pos, 0, killer[ply], mateKiller[ply]);
+    ScoreMoves(list, pos, 0, t.ordering, ply);
 
     int legal = 0;
     int32_t ceiling = 0;
@@ -147,30 +141,30 @@ int Quiescence(int alpha, int beta, int ply, int qdepth) {
         if (!inCheck && LosesMaterial(pos, list.entries[i])) continue;
         if (!MakeMove(pos, m)) continue;
         legal++;
-        int score = -Quiescence(-beta, -alpha, ply + 1, qdepth + 1);
+        int score = -Quiescence(t, -beta, -alpha, ply + 1, qdepth + 1);
         UnmakeMove(pos);
         if (stopRequest != NoStop) return alpha;
         if (score > alpha) {
             alpha = score;
             if (score >= beta) return score;
-            SetPlyPv(ply, m);
+            SetPlyPv(t, ply, m);
         }
     }
-    if (inCheck && legal == 0) return ply - MateScore;
+    if (inCheck && legal == 0) return MatedIn(ply);
     return alpha;
 }
 
-int AlphaBeta(int alpha, int beta, int depth, int ply, bool afterNull) {
-    Position& pos = searchPosition;
-    int hint = TakeCheckHint();
+int AlphaBeta(SearchThread& t, int alpha, int beta, int depth, int ply, bool afterNull) {
+    Position& pos = t.position;
+    CheckHint hint = TakeCheckHint(t, ply);
     if (alphaBetaObserver) alphaBetaObserver(alpha, beta, depth, ply, afterNull);
-    plyPv[ply].clear();
-    VisitNode();
+    t.pv[ply].clear();
+    VisitNode(t);
     if (ply >= MaxPly) return 0;
     if (DrawByMaterial(pos)) return 0;
     if (!afterNull && IsRepetition(pos)) return 0;
     bool pvNode = beta - alpha > 1;
-    bool inCheck = hint >= 0 ? hint != 0 : InCheck(pos);
+    bool inCheck = hint != CheckUnknown ? hint == InCheckKnown : InCheck(pos);
 
     int bound = UpperBound;
     Move hashMove = 0;
@@ -178,8 +172,8 @@ int AlphaBeta(int alpha, int beta, int depth, int ply, bool afterNull) {
     if (ProbeHash(pos, alpha, beta, depth, ply, hashScore, hashMove)) return hashScore;
 
     if (depth <= 0 && !inCheck) {
-        nodeCount--;  // the quiescence node counts itself
-        return QuiescenceOutOfCheck(alpha, beta, ply);
+        t.nodes--;  // the quiescence node counts itself
+        return QuiescenceOutOfCheck(t, alpha, beta, ply);
     }
 
     // The hash move is nearly always searched first: its slot has the whole move generation
@@ -189,26 +183,26 @@ int AlphaBeta(int alpha, int beta, int depth, int ply, bool afterNull) {
     if (!inCheck && !pvNode && depth <= 3) {
         int e = Evaluate(pos, -Infinity, Infinity);
         int margin = razorMargin[depth];
-        if (e < beta - margin) return QuiescenceOutOfCheck(alpha, beta, ply);
+        if (e < beta - margin) return QuiescenceOutOfCheck(t, alpha, beta, ply);
         if (e > beta + margin) return beta;
     }
 
     if (!inCheck && !pvNode && !afterNull && depth >= 2 && pos.phaseMaterial[pos.sideToMove] >= 5) {
         MakeNullMove(pos);
         PrefetchHash(PositionKey(pos));
-        int score = depth > 4 ? -AlphaBeta(-beta, -beta + 1, depth - 4, ply + 1, true)
-                              : -Quiescence(-beta, -beta + 1, ply + 1, 0);
+        int score = depth > 4 ? -AlphaBeta(t, -beta, -beta + 1, depth - 4, ply + 1, true)
+                              : -Quiescence(t, -beta, -beta + 1, ply + 1, 0);
         UnmakeNullMove(pos);
         if (score >= beta) return beta;
     }
 
-    MoveList& list = PlyMoveLists[ply];
+    MoveList& list = t.moveLists[ply];
     if (inCheck) {
         GenerateEvasions(list, pos);
     } else {
         GenerateAllMoves(list, pos);
     }
-    ScoreMoves(list, pos, hashMove, killer[ply], mateKiller[ply]);
+    ScoreMoves(list, pos, hashMove, t.ordering, ply);
     bool mayReduce = !pvNode && !inCheck && depth > 4;
 
     Move bestMove = 0;
@@ -236,16 +230,16 @@ int AlphaBeta(int alpha, int beta, int depth, int ply, bool afterNull) {
         bool reduced = mayReduce && legal > 4 && !IsCaptureOrPromotion(m);
         bool searchFully = true;
         if (reduced) {
-            score = -SearchChild(-alpha - 1, -alpha, newDepth - 1, ply + 1, givesCheck);
+            score = -SearchChild(t, -alpha - 1, -alpha, newDepth - 1, ply + 1, givesCheck);
             searchFully = score > alpha;
         }
         if (searchFully) {
             if (legal == 1 && !reduced) {
-                score = -SearchChild(-beta, -alpha, newDepth, ply + 1, givesCheck);
+                score = -SearchChild(t, -beta, -alpha, newDepth, ply + 1, givesCheck);
             } else {
-                score = -SearchChild(-alpha - 1, -alpha, newDepth, ply + 1, givesCheck);
+                score = -SearchChild(t, -alpha - 1, -alpha, newDepth, ply + 1, givesCheck);
                 if (score > alpha && score < beta) {
-                    score = -SearchChild(-beta, -alpha, newDepth, ply + 1, givesCheck);
+                    score = -SearchChild(t, -beta, -alpha, newDepth, ply + 1, givesCheck);
                 }
             }
         }
@@ -253,22 +247,22 @@ int AlphaBeta(int alpha, int beta, int depth, int ply, bool afterNull) {
         if (stopRequest != NoStop) return alpha;
         if (score > alpha) {
             bestMove = m;
-            UpdateHistory(m, depth);
+            UpdateHistory(t.ordering, m, depth);
             bound = Exact;
             alpha = score;
             if (score >= beta) {
                 bound = LowerBound;
-                UpdateKillers(m, score, ply);
+                UpdateKillers(t.ordering, m, score, ply);
                 result = score;
                 cutOff = true;
                 break;
             }
-            SetPlyPv(ply, m);
+            SetPlyPv(t, ply, m);
         }
     }
 
     if (legal == 0) {
-        result = inCheck ? ply - MateScore : 0;
+        result = inCheck ? MatedIn(ply) : 0;
     } else {
         if (!cutOff) result = alpha;
         if (pos.fiftyCounter >= 100) result = 0;

@@ -3,20 +3,19 @@
 
 #include "board/position.h"
 
-// The position every search node works on; the root search copies its root into it.
-extern Position searchPosition;
+struct SearchThread;
 
 // Optional observer called on entry to every full-width node (tests watch the depths the
 // search chooses through it); null in normal runs.
 using NodeObserver = void (*)(int alpha, int beta, int depth, int ply, bool afterNull);
 extern NodeObserver alphaBetaObserver;
 
-// Scores the search position for the side to move within (alpha, beta); ply is the
+// Scores the thread's position for the side to move within (alpha, beta); ply is the
 // distance from the root, afterNull true only for the reply to a null move.
-int AlphaBeta(int alpha, int beta, int depth, int ply, bool afterNull);
+int AlphaBeta(SearchThread& thread, int alpha, int beta, int depth, int ply, bool afterNull);
 // Resolves captures, promotions and (in its first two plies) quiet checks; qdepth counts
 // the quiescence plies above this node.
-int Quiescence(int alpha, int beta, int ply, int qdepth);
+int Quiescence(SearchThread& thread, int alpha, int beta, int ply, int qdepth);
 // Bare kings, or no pawns and one side without material while the other has at most a
 // minor piece.
 bool DrawByMaterial(const Position& pos);

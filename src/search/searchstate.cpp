@@ -1,14 +1,14 @@
 #include "search/searchstate.h"
 
+#include <algorithm>
 #include <chrono>
 
 SearchLimits searchLimits = {0, 0, 0, 2000, 2000};
 SearchState searchState = NotSearching;
 StopRequest stopRequest = NoStop;
-uint64_t nodeCount = 0;
-MoveLine bestLine;
-MoveLine plyPv[MaxPly + 2];
 int32_t multiPV = 1;
+int32_t mateGoal = 0;
+MoveLine rootMoveFilter;
 
 namespace {
 std::chrono::steady_clock::time_point searchStartTime = std::chrono::steady_clock::now();
@@ -25,6 +25,16 @@ void SetLimits(int32_t timeBudget, int32_t depthLimit, uint64_t nodeLimit, int32
 
 void StartSearchClock() {
     searchStartTime = std::chrono::steady_clock::now();
+}
+
+void PonderHit() {
+    int64_t now = ElapsedMs();
+    auto later = [now](int32_t& limit) {
+        if (limit != 0) limit = int32_t(std::min<int64_t>(limit + now, INT32_MAX));
+    };
+    later(searchLimits.hardMs);
+    later(searchLimits.softMs);
+    searchState = Thinking;
 }
 
 int32_t ElapsedMs() {

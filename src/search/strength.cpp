@@ -6,8 +6,9 @@
 #include <cmath>
 #include <limits>
 
-#include "frontend/checkinput.h"
+#include "search/searchhooks.h"
 #include "search/searchstate.h"
+#include "search/searchthread.h"
 
 bool limitStrength = false;
 int32_t npsLimit = 2000000;
@@ -36,9 +37,9 @@ constexpr int64_t SleepSliceMs = 50;
 
 // Milliseconds the search is ahead of the schedule the target speed allows. A speed of 0
 // or below is taken as the slowest one, one node per second.
-int64_t AheadOfScheduleMs() {
+int64_t AheadOfScheduleMs(const SearchThread& thread) {
     int64_t speed = npsLimit > 0 ? npsLimit : 1;
-    return int64_t(nodeCount * 1000 / uint64_t(speed)) - ElapsedMs();
+    return int64_t(thread.nodes * 1000 / uint64_t(speed)) - ElapsedMs();
 }
 
 // A sleep never carries a search past its hard time limit, with or without a clock.
@@ -52,18 +53,18 @@ void SleepServingInput(int64_t ms) {
         int64_t slice = std::min(ms, SleepSliceMs);
         SleepMs(slice);
         ms -= slice;
-        CheckInput();
+        searchHooks.poll();
     }
 }
 
 }  // namespace
 
-void ThrottleSpeed() {
-    SleepServingInput(ClipToHardLimit(AheadOfScheduleMs()));
+void ThrottleSpeed(const SearchThread& thread) {
+    SleepServingInput(ClipToHardLimit(AheadOfScheduleMs(thread)));
 }
 
-void ThrottleOutput() {
-    int64_t sleep = AheadOfScheduleMs();
+void ThrottleOutput(const SearchThread& thread) {
+    int64_t sleep = AheadOfScheduleMs(thread);
     if (sleep > 0 &&
         (searchLimits.timeBudget == 0 || ElapsedMs() + sleep >= searchLimits.timeBudget / 2)) {
         SleepServingInput(ClipToHardLimit(sleep));

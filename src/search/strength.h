@@ -3,12 +3,14 @@
 
 #include <cstdint>
 
+struct SearchThread;
+
 extern bool limitStrength;
 extern int32_t npsLimit;
 
 void SetStrengthFromElo(int elo);
 void SleepMs(int64_t ms);
 // Called at every node and root move while limitStrength is set.
-void ThrottleSpeed();
-// Run by the search output before it prints, while limitStrength is set.
-void ThrottleOutput();
+void ThrottleSpeed(const SearchThread& thread);
+// Run before an iteration is reported, while limitStrength is set.
+void ThrottleOutput(const SearchThread& thread);

@@ -5,10 +5,6 @@
 
 #include <cstdint>
 
-#include "frontend/commandloop.h"
-#include "frontend/output.h"
-#include "search/ordering.h"
-
 HashEntry* hashEntries = nullptr;
 uint64_t hashSize = 0;
 uint8_t hashAge = 0;
@@ -62,18 +58,21 @@ void ReleaseEntries() {
 
 }  // namespace
 
-void ResizeHash(double megabytes) {
-    ReleaseEntries();
-    hashEntries = nullptr;
+HashResize ResizeHash(double megabytes) {
     double wanted = megabytes * 1048576.0 / EntryBytes;
     // NaN and sizes below one entry give one entry; sizes beyond any memory are capped
     // before the conversion so that it stays defined.
     int64_t entries = wanted >= 1.0 ? (wanted < 4.0e18 ? int64_t(wanted) : int64_t(4.0e18)) : 1;
-    uint64_t count = uint64_t(entries);
+    return ResizeHashEntries(uint64_t(entries));
+}
+
+HashResize ResizeHashEntries(uint64_t count) {
+    if (count == 0) count = 1;
+    ReleaseEntries();
     hashEntries = AllocateEntries(count);
+    HashResize result = {count, count};
     if (!hashEntries) {
         // The old table is gone: fall back to the largest table that can be had.
-        uint64_t requested = count;
         while (!hashEntries && count > 1) {
             count /= 2;
             hashEntries = AllocateEntries(count);
@@ -83,21 +82,18 @@ void ResizeHash(double megabytes) {
             fallbackEntry = HashEntry{};
             hashEntries = &fallbackEntry;
         }
-        Output("%snot enough memory for %llu hash entries, using %llu\n",
-               protocolMode == Uci ? "info string " : "", (unsigned long long)requested,
-               (unsigned long long)count);
+        result.granted = count;
     }
     hashSize = count;
     hashReciprocal = UINT64_MAX / count;
-    if (protocolMode != Uci) {
-        Output("main hash: %8lld nodes = ", (long long)hashSize);
-        Output("%lf MB\n", double(hashSize) * EntryBytes / 1048576.0);
-    }
+    return result;
+}
+
+double HashMegabytes() {
+    return double(hashSize) * EntryBytes / 1048576.0;
 }
 
 namespace {
-
-constexpr int MateBound = 32719;
 
 HashEntry& SlotOf(uint64_t key) {
     return hashEntries[HashSlot(key)];
@@ -105,8 +101,8 @@ HashEntry& SlotOf(uint64_t key) {
 
 // Moves a mate score away from zero by shift plies (toward zero for a negative shift).
 int ShiftMateScore(int score, int shift) {
-    if (score >= MateBound && score <= 32768) return score + shift;
-    if (score <= -MateBound && score >= -32768) return score - shift;
+    if (score >= MateBound && score <= MateScore) return score + shift;
+    if (score <= -MateBound && score >= -MateScore) return score - shift;
     return score;
 }
 
@@ -160,5 +156,4 @@ bool ProbeHash(const Position& pos, int alpha, int beta, int depth, int ply, int
 
 void ClearHash() {
     for (uint64_t i = 0; i < hashSize; i++) hashEntries[i].keyCheck = 0;
-    ClearHistory();
 }

@@ -48,8 +48,17 @@ __attribute__((always_inline)) inline void PrefetchHash(uint64_t key) {
     __builtin_prefetch(&hashEntries[HashSlot(key)]);
 }
 
-void ResizeHash(double megabytes);
+struct HashResize {
+    uint64_t requested;
+    uint64_t granted;  // fewer than requested when memory ran short
+};
+// A new empty table of about that many megabytes (at least one entry).
+HashResize ResizeHash(double megabytes);
+HashResize ResizeHashEntries(uint64_t count);
+// The table's size as the size line reckons it.
+double HashMegabytes();
 void StoreHash(const Position& pos, Move move, int depth, int score, int bound, int ply);
+// Forgets every entry; the ordering tables of the searches are theirs to clear.
 void ClearHash();
 // The entry of the position when its key check matches, else nullptr.
 const HashEntry* FindHashEntry(const Position& pos);

@@ -606,3 +606,25 @@ TEST(MakeMove, IsLegalMoveAgreesWithMakeMove) {
         EXPECT_EQ(CountLegalityDisagreements(pos, 3), 0) << fen;
     }
 }
+
+TEST(IsConsistent, CatchesEveryRedundantFieldOutOfStep) {
+    Position sound = FromFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq -");
+    ASSERT_TRUE(IsConsistent(sound));
+    void (*breakages[])(Position&) = {
+        [](Position& p) { p.pieceBits[WhitePawn] ^= SquareBit(0); },
+        [](Position& p) { p.colourBits[Black] ^= SquareBit(63); },
+        [](Position& p) { p.board[20] = WhiteQueen; },
+        [](Position& p) { p.hash ^= 1; },
+        [](Position& p) { p.sideToMove ^= 1; },
+        [](Position& p) { p.pawnHash ^= 1; },
+        [](Position& p) { p.material[White] += 100; },
+        [](Position& p) { p.phaseMaterial[Black] -= 3; },
+        [](Position& p) { p.pieceCount[BlackKnight] += 1; },
+        [](Position& p) { p.kingSquare[White] = 0; },
+    };
+    for (auto breakage : breakages) {
+        Position broken = sound;
+        breakage(broken);
+        EXPECT_FALSE(IsConsistent(broken));
+    }
+}

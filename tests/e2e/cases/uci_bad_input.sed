@@ -1,2 +1,2 @@
 /^info /d
-s/^(bestmove) [a-h][1-8][a-h][1-8][qrbn]?$/\1 M/
+s/^(bestmove) [a-h][1-8][a-h][1-8][qrbn]?( ponder [a-h][1-8][a-h][1-8][qrbn]?)?$/\1 M/

@@ -1,2 +1,2 @@
-/^info (time|currmove) /d
-/ score cp /d
+/^info (time|currmove)/d
+s/^(info multipv 1 depth [0-9]+) .*/\1/

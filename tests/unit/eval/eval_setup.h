@@ -11,8 +11,6 @@ inline Position FromFen(const char* fen) {
     return pos;
 }
 
-constexpr int Infinity = 50000;
-
 inline int FullEval(const Position& pos) {
     return Evaluate(pos, -Infinity, Infinity);
 }

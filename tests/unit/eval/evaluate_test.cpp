@@ -22,7 +22,7 @@ TEST(Evaluate, LazyCutOffOnMaterialAlone) {
         int alpha, beta, result;
     } cases[] = {
         {0, 200, 200},   {0, 250, 250},    {0, 251, Full},   {600, 700, 600},
-        {550, 700, 550}, {549, 700, Full}, {500, 700, Full}, {-50000, 50000, Full},
+        {550, 700, 550}, {549, 700, Full}, {500, 700, Full}, {-Infinity, Infinity, Full},
     };
     for (const char* fen : fens) {
         Position pos = FromFen(fen);

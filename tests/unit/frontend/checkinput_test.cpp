@@ -9,7 +9,9 @@
 #include <string>
 
 #include "board/position.h"
+#include "board/san.h"
 #include "frontend/commandloop.h"
+#include "frontend/play.h"
 #include "search/searchstate.h"
 
 namespace {
@@ -28,7 +30,6 @@ class CheckInputTest : public ::testing::Test {
         savedState = searchState;
         savedMultiPv = multiPV;
         SetStartPosition(gamePosition);
-        bestLine = {1};  // the check only reads once the search has a line
         stopRequest = NoStop;
         pendingCommands.clear();
     }
@@ -36,10 +37,10 @@ class CheckInputTest : public ::testing::Test {
         close(writeEnd);
         dup2(savedInput, 0);
         close(savedInput);
+        clearerr(stdin);  // a test may have read the end of its input
         searchState = savedState;
         multiPV = savedMultiPv;
         stopRequest = NoStop;
-        bestLine.clear();
         pendingCommands.clear();
     }
     void Send(const std::string& text) {
@@ -114,6 +115,9 @@ TEST_F(CheckInputTest, AnalyzingTable) {
     }
     EXPECT_NE(CheckLine(Analyzing, "board").find("r"), std::string::npos);
     EXPECT_EQ(CheckLine(Analyzing, "isready"), "readyok\n");
+    // xboard's status request: time, nodes, depth, root moves left and in all.
+    EXPECT_EQ(CheckLine(Analyzing, ".").rfind("stat01: ", 0), 0u);
+    EXPECT_EQ(stopRequest, NoStop);
 }
 
 TEST_F(CheckInputTest, EpdTestingTable) {
@@ -159,16 +163,29 @@ TEST_F(CheckInputTest, MultiPvChangeTakesAnyIntegerAndNothingElse) {
     EXPECT_EQ(multiPV, 7);
 }
 
-TEST_F(CheckInputTest, NothingIsReadBeforeTheFirstLineOrOutsideASearch) {
-    bestLine.clear();
-    EXPECT_EQ(CheckLine(Thinking, "?"), "");
-    EXPECT_EQ(stopRequest, NoStop);
-    bestLine = {1};
-    CheckInput();  // the waiting "?" is read now
-    EXPECT_EQ(stopRequest, StopMove);
-
-    stopRequest = NoStop;
+TEST_F(CheckInputTest, NothingIsReadOutsideASearchOrAfterAStop) {
     EXPECT_EQ(CheckLine(NotSearching, "isready"), "");
+    stopRequest = StopMove;
+    EXPECT_EQ(CheckLine(Thinking, "isready"), "");  // left for the command loop
+    // The line is still waiting.
+    stopRequest = NoStop;
+    testing::internal::CaptureStdout();
+    CheckInput();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "readyok\n");
+}
+
+TEST_F(CheckInputTest, QuitAndTheEndOfInputStopTheSearchForTheLoopToEnd) {
+    for (SearchState state : {Thinking, Analyzing, EpdTesting}) {
+        stopRequest = NoStop;
+        CheckLine(state, "quit");
+        EXPECT_EQ(stopRequest, StopQuit) << state;
+    }
+    stopRequest = NoStop;
+    searchState = Thinking;
+    close(writeEnd);
+    writeEnd = dup(2);  // keeps TearDown's close harmless
+    CheckInput();
+    EXPECT_EQ(stopRequest, StopQuit);
 }
 
 TEST_F(CheckInputTest, OneLinePerCallInOrder) {
@@ -196,4 +213,52 @@ TEST_F(CheckInputTest, LongAndBinaryLinesAreDropped) {
     std::string binary("a\0b\x01\xff", 5);
     EXPECT_EQ(CheckLine(Analyzing, binary), "");
     EXPECT_EQ(stopRequest, NoStop);
+}
+
+TEST_F(CheckInputTest, XboardPonderingTakesTheExpectedMoveTheClockAndNothingElse) {
+    ProtocolMode savedMode = protocolMode;
+    protocolMode = Xboard;
+    expectedReply = ParseMove("e2e4", gamePosition);
+    SetLimits(0, 0, 0, 0, 0);
+    StartSearchClock();
+    CheckLine(Pondering, "time 6000");  // the clock before the move: no stop
+    EXPECT_EQ(stopRequest, NoStop);
+    EXPECT_EQ(searchLimits.timeBudget, 60000);
+    EXPECT_EQ(CheckLine(Pondering, "ping 7"), "pong 7\n");
+    CheckLine(Pondering, "otim 5000");
+    EXPECT_EQ(stopRequest, NoStop);
+    CheckLine(Pondering, "e4");  // the expected move, in SAN: the search goes on as the move
+    EXPECT_EQ(searchState, Thinking);
+    EXPECT_EQ(stopRequest, NoStop);
+    EXPECT_TRUE(pendingCommands.empty());
+
+    for (const char* line : {"d2d4", "force", "new", "easy"}) {
+        stopRequest = NoStop;
+        pendingCommands.clear();
+        CheckLine(Pondering, line);
+        EXPECT_EQ(stopRequest, StopAbort) << line;
+        EXPECT_EQ(pendingCommands, std::deque<std::string>{line}) << line;
+    }
+    stopRequest = NoStop;
+    CheckLine(Pondering, "quit");
+    EXPECT_EQ(stopRequest, StopQuit);
+    expectedReply = 0;
+    protocolMode = savedMode;
+}
+
+TEST_F(CheckInputTest, UciPonderhitEndsOnlyAPonderingSearch) {
+    ProtocolMode savedMode = protocolMode;
+    protocolMode = Uci;
+    SetLimits(60000, 0, 0, 3000, 1500);
+    StartSearchClock();
+    CheckLine(Pondering, "ponderhit");
+    EXPECT_EQ(searchState, Thinking);
+    EXPECT_EQ(stopRequest, NoStop);
+    // The limits count from the hit on (the clock had hardly moved).
+    EXPECT_GE(searchLimits.hardMs, 3000);
+    EXPECT_LT(searchLimits.hardMs, 3500);
+    int32_t hard = searchLimits.hardMs;
+    CheckLine(Thinking, "ponderhit");
+    EXPECT_EQ(searchLimits.hardMs, hard);
+    protocolMode = savedMode;
 }

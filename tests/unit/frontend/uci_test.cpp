@@ -11,10 +11,11 @@
 #include "board/movegen.h"
 #include "board/position.h"
 #include "frontend/commandloop.h"
+#include "frontend/searchreport.h"
 #include "frontend/timecontrol.h"
 #include "search/rootsearch.h"
-#include "search/searchoutput.h"
 #include "search/searchstate.h"
+#include "search/searchthread.h"
 #include "search/strength.h"
 #include "search/tt.h"
 
@@ -318,13 +319,13 @@ std::string UciReportOfOneIteration(const char* fen, int depth) {
     SetLimits(0, 0, 0, 0, 0);
     searchState = NotSearching;
     stopRequest = NoStop;
-    nodeCount = 0;
-    bestLine.clear();  // keeps the input poll and the limits out of the search
+    MainSearchThread().nodes = 0;
+    MainSearchThread().bestLine.clear();  // keeps the limits out of the search
     StartSearchClock();
-    int score = RootSearch(pos, -50000, 50000, depth);
-    bestLine = plyPv[0];
+    int score = RootSearch(MainSearchThread(), pos, -Infinity, Infinity, depth);
+    MainSearchThread().bestLine = MainSearchThread().pv[0];
     testing::internal::CaptureStdout();
-    PrintSearchLine(pos, depth, score, "");
+    PrintSearchLine({pos, MainSearchThread(), depth, score, ""});
     return testing::internal::GetCapturedStdout();
 }
 
@@ -365,7 +366,7 @@ TEST_F(UciCommands, MultiPvThreePrintsThreeLinesBestFirst) {
     std::vector<std::string> lines = InfoLines(UciReportOfOneIteration(fen, 3));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_NE(lines[0].find(" pv b1b3 "), std::string::npos) << lines[0];
-    int previous = 50000;
+    int previous = Infinity;
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(lines[k].rfind("info multipv " + std::to_string(k + 1) + " depth 3 ", 0), 0u);
         int score;

@@ -48,18 +48,21 @@ TEST(PickNextMove, TheCeilingFormPicksInTheSameOrder) {
 }
 
 TEST(ScoreMoves, RanksHashMoveCapturesKillersAndHistory) {
-    ClearHistory();
+    static OrderingTables tables;
+    ClearHistory(tables);
     // White: knight can take the d5 pawn (defended by c6) or move quietly; pawn e4 takes d5.
     Position pos = PositionFromFen("4k3/8/2p5/3p4/4P3/2N5/8/4K3 w - - 0 1");
     Move pawnTakes = FindMove(pos, "e4d5"), knightTakes = FindMove(pos, "c3d5");
     Move quiet = FindMove(pos, "c3b5"), killerMove = FindMove(pos, "c3a4");
     Move mateKillerMove = FindMove(pos, "e1f2"), historyMove = FindMove(pos, "e1d2");
     ASSERT_TRUE(pawnTakes && knightTakes && quiet && killerMove && mateKillerMove && historyMove);
-    history[MovePiece(historyMove)][MoveTo(historyMove)] = 77;
+    tables.history[MovePiece(historyMove)][MoveTo(historyMove)] = 77;
 
     MoveList list;
     GenerateAllMoves(list, pos);
-    ScoreMoves(list, pos, knightTakes, killerMove, mateKillerMove);
+    tables.killer[0] = killerMove;
+    tables.mateKiller[0] = mateKillerMove;
+    ScoreMoves(list, pos, knightTakes, tables, 0);
     for (int i = 0; i < list.count; i++) {
         Move m = list.entries[i].move;
         int32_t expected;
@@ -83,7 +86,8 @@ TEST(ScoreMoves, RanksHashMoveCapturesKillersAndHistory) {
 
     // A move that is both killers scores as the mate killer; a losing capture still ranks
     // above both.
-    ScoreMoves(list, pos, 0, quiet, quiet);
+    tables.killer[0] = tables.mateKiller[0] = quiet;
+    ScoreMoves(list, pos, 0, tables, 0);
     for (int i = 0; i < list.count; i++) {
         Move m = list.entries[i].move;
         if (m == quiet) {
@@ -97,11 +101,12 @@ TEST(ScoreMoves, RanksHashMoveCapturesKillersAndHistory) {
 }
 
 TEST(ScoreMoves, PromotionsCountAsCaptures) {
-    ClearHistory();
+    static OrderingTables tables;
+    ClearHistory(tables);
     Position pos = PositionFromFen("1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1");
     MoveList list;
     GenerateAllMoves(list, pos);
-    ScoreMoves(list, pos, 0, 0, 0);
+    ScoreMoves(list, pos, 0, tables, 0);
     int promotions = 0;
     for (int i = 0; i < list.count; i++) {
         Move m = list.entries[i].move;
@@ -113,34 +118,36 @@ TEST(ScoreMoves, PromotionsCountAsCaptures) {
 }
 
 TEST(UpdateHistory, AddsDepthSquaredAndHalvesEverythingAtTheLimit) {
-    ClearHistory();
+    static OrderingTables tables;
+    ClearHistory(tables);
     Move quiet = EncodeMove(52, 36, WhitePawn);                   // e2e4
     Move capture = EncodeMove(36, 27, WhitePawn, BlackPawn);      // e4xd5
     Move promotion = EncodeMove(8, 0, WhitePawn, 0, WhiteQueen);  // a7a8q
-    UpdateHistory(quiet, 3);
-    EXPECT_EQ(history[WhitePawn][36], 9);
-    UpdateHistory(quiet, -2);
-    EXPECT_EQ(history[WhitePawn][36], 13);
-    UpdateHistory(capture, 5);
-    EXPECT_EQ(history[WhitePawn][27], 0);
-    UpdateHistory(promotion, 2);
-    EXPECT_EQ(history[WhitePawn][0], 4);
+    UpdateHistory(tables, quiet, 3);
+    EXPECT_EQ(tables.history[WhitePawn][36], 9);
+    UpdateHistory(tables, quiet, -2);
+    EXPECT_EQ(tables.history[WhitePawn][36], 13);
+    UpdateHistory(tables, capture, 5);
+    EXPECT_EQ(tables.history[WhitePawn][27], 0);
+    UpdateHistory(tables, promotion, 2);
+    EXPECT_EQ(tables.history[WhitePawn][0], 4);
 
-    history[BlackKnight][10] = 7;
-    history[WhitePawn][36] = HistoryLimit - 4;
-    UpdateHistory(quiet, 2);  // reaches 268435455 exactly
-    EXPECT_EQ(history[WhitePawn][36], 134217727);
-    EXPECT_EQ(history[BlackKnight][10], 3);
-    EXPECT_EQ(history[WhitePawn][0], 2);
+    tables.history[BlackKnight][10] = 7;
+    tables.history[WhitePawn][36] = HistoryLimit - 4;
+    UpdateHistory(tables, quiet, 2);  // reaches 268435455 exactly
+    EXPECT_EQ(tables.history[WhitePawn][36], 134217727);
+    EXPECT_EQ(tables.history[BlackKnight][10], 3);
+    EXPECT_EQ(tables.history[WhitePawn][0], 2);
 
-    history[WhitePawn][36] = HistoryLimit - 5;
-    UpdateHistory(quiet, 2);  // one below: no halving
-    EXPECT_EQ(history[WhitePawn][36], HistoryLimit - 1);
-    EXPECT_EQ(history[BlackKnight][10], 3);
+    tables.history[WhitePawn][36] = HistoryLimit - 5;
+    UpdateHistory(tables, quiet, 2);  // one below: no halving
+    EXPECT_EQ(tables.history[WhitePawn][36], HistoryLimit - 1);
+    EXPECT_EQ(tables.history[BlackKnight][10], 3);
 }
 
 TEST(UpdateKillers, MateScoresGoToTheMateKiller) {
-    ClearHistory();
+    static OrderingTables tables;
+    ClearHistory(tables);
     Move quiet = EncodeMove(62, 45, WhiteKnight);  // g1f3
     Move other = EncodeMove(57, 42, WhiteKnight);  // b1c3
     struct {
@@ -149,25 +156,25 @@ TEST(UpdateKillers, MateScoresGoToTheMateKiller) {
     } cases[] = {{32710, true},  {32705, true}, {32768, true},
                  {32704, false}, {300, false},  {-32760, false}};
     for (const auto& c : cases) {
-        ClearHistory();
-        UpdateKillers(quiet, c.score, 3);
-        EXPECT_EQ(mateKiller[3], c.mate ? quiet : 0u) << c.score;
-        EXPECT_EQ(killer[3], c.mate ? 0u : quiet) << c.score;
+        ClearHistory(tables);
+        UpdateKillers(tables, quiet, c.score, 3);
+        EXPECT_EQ(tables.mateKiller[3], c.mate ? quiet : 0u) << c.score;
+        EXPECT_EQ(tables.killer[3], c.mate ? 0u : quiet) << c.score;
     }
     // The newer killer replaces the older; other plies are untouched.
-    UpdateKillers(other, 50, 3);
-    EXPECT_EQ(killer[3], other);
-    EXPECT_EQ(killer[2], 0u);
-    EXPECT_EQ(killer[4], 0u);
+    UpdateKillers(tables, other, 50, 3);
+    EXPECT_EQ(tables.killer[3], other);
+    EXPECT_EQ(tables.killer[2], 0u);
+    EXPECT_EQ(tables.killer[4], 0u);
     // Captures and promotions never become killers.
-    UpdateKillers(EncodeMove(36, 27, WhitePawn, BlackPawn), 100, 5);
-    UpdateKillers(EncodeMove(8, 0, WhitePawn, 0, WhiteQueen), 32710, 5);
-    EXPECT_EQ(killer[5], 0u);
-    EXPECT_EQ(mateKiller[5], 0u);
+    UpdateKillers(tables, EncodeMove(36, 27, WhitePawn, BlackPawn), 100, 5);
+    UpdateKillers(tables, EncodeMove(8, 0, WhitePawn, 0, WhiteQueen), 32710, 5);
+    EXPECT_EQ(tables.killer[5], 0u);
+    EXPECT_EQ(tables.mateKiller[5], 0u);
 
-    ClearHistory();
-    EXPECT_EQ(killer[3], 0u);
-    for (int i = 0; i < 14 * 64; i++) EXPECT_EQ(history[i / 64][i % 64], 0);
+    ClearHistory(tables);
+    EXPECT_EQ(tables.killer[3], 0u);
+    for (int i = 0; i < 14 * 64; i++) EXPECT_EQ(tables.history[i / 64][i % 64], 0);
 }
 
 }  // namespace

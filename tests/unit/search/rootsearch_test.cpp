@@ -14,7 +14,7 @@ namespace {
 class RootSearchTest : public ::testing::Test {
    protected:
     void SetUp() override {
-        QuietResizeHash(4);
+        ResizeHash(4);
         savedMultiPv = multiPV;
         savedLimits = searchLimits;
         savedMode = protocolMode;
@@ -23,8 +23,8 @@ class RootSearchTest : public ::testing::Test {
         SetLimits(0, 0, 0, 0, 0);
         searchState = Analyzing;
         stopRequest = NoStop;
-        bestLine.clear();
-        nodeCount = 0;
+        Thread().bestLine.clear();
+        Thread().nodes = 0;
         StartSearchClock();
     }
     void TearDown() override {
@@ -35,11 +35,11 @@ class RootSearchTest : public ::testing::Test {
     }
     int Search(const char* fen, int alpha, int beta, int depth) {
         EXPECT_TRUE(SetFromFen(root, fen)) << fen;
-        return RootSearch(root, alpha, beta, depth);
+        return RootSearch(Thread(), root, alpha, beta, depth);
     }
     static int FilledLines() {
         int filled = 0;
-        while (filled < RootLineCount && !rootLines[filled].line.empty()) ++filled;
+        while (filled < RootLineCount && !Thread().rootLines[filled].line.empty()) ++filled;
         return filled;
     }
     Position root;
@@ -60,33 +60,34 @@ TEST_F(RootSearchTest, RootWithoutLegalMoves) {
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStdout();
-        EXPECT_EQ(Search(c.fen, -50000, 50000, 3), c.score) << c.fen;
+        EXPECT_EQ(Search(c.fen, -Infinity, Infinity, 3), c.score) << c.fen;
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-        EXPECT_TRUE(plyPv[0].empty());
+        EXPECT_TRUE(Thread().pv[0].empty());
         EXPECT_EQ(FilledLines(), 0);
     }
 }
 
 TEST_F(RootSearchTest, MultiPvFillsOneLinePerLegalMove) {
     multiPV = 3;
-    Search("7k/5K2/p7/8/8/8/8/8 b - - 0 1", -50000, 50000, 2);
+    Search("7k/5K2/p7/8/8/8/8/8 b - - 0 1", -Infinity, Infinity, 2);
     EXPECT_EQ(FilledLines(), 2);
-    for (int i = 0; i < 2; ++i) EXPECT_GT(rootLines[i].score, -50000);
+    for (int i = 0; i < 2; ++i) EXPECT_GT(Thread().rootLines[i].score, -Infinity);
 }
 
 TEST_F(RootSearchTest, EveryLegalMoveGetsALineWithItsScore) {
     multiPV = 1;
     Position start;
     SetStartPosition(start);
-    int score = RootSearch(start, -50000, 50000, 2);
+    int score = RootSearch(Thread(), start, -Infinity, Infinity, 2);
     EXPECT_EQ(FilledLines(), 20);
-    ASSERT_FALSE(plyPv[0].empty());
+    ASSERT_FALSE(Thread().pv[0].empty());
     // The best line is the one whose score is the root's; later null-window fails keep
     // their bound as score, which is never above it.
     bool found = false;
     for (int i = 0; i < 20; ++i) {
-        EXPECT_LE(rootLines[i].score, score);
-        if (rootLines[i].line.front() == plyPv[0].front()) found = rootLines[i].score == score;
+        EXPECT_LE(Thread().rootLines[i].score, score);
+        if (Thread().rootLines[i].line.front() == Thread().pv[0].front())
+            found = Thread().rootLines[i].score == score;
     }
     EXPECT_TRUE(found);
 }
@@ -95,20 +96,20 @@ TEST_F(RootSearchTest, FirstMoveStaysProvisionalWhenAllFailLow) {
     multiPV = 1;
     int score = Search("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 20000, 20001, 2);
     EXPECT_EQ(score, 20000);
-    ASSERT_FALSE(plyPv[0].empty());
-    EXPECT_EQ(plyPv[0].front(), rootLines[0].line.front());
+    ASSERT_FALSE(Thread().pv[0].empty());
+    EXPECT_EQ(Thread().pv[0].front(), Thread().rootLines[0].line.front());
 }
 
 TEST_F(RootSearchTest, ManyLegalMovesStopAtTheLastSlot) {
     // 218 legal moves: only the first 127 get a line and the last slot stays empty.
     multiPV = 200;
-    Search("3Q4/1Q4Q1/4Q3/2Q4R/Q4Q2/3Q4/1Q4Rp/1K1BBNNk w - - 0 1", -50000, 50000, 1);
+    Search("3Q4/1Q4Q1/4Q3/2Q4R/Q4Q2/3Q4/1Q4Rp/1K1BBNNk w - - 0 1", -Infinity, Infinity, 1);
     EXPECT_EQ(FilledLines(), 127);
-    EXPECT_TRUE(rootLines[127].line.empty());
+    EXPECT_TRUE(Thread().rootLines[127].line.empty());
 }
 
 TEST_F(RootSearchTest, StopDuringTheSearchReturnsAlpha) {
     stopRequest = StopMove;
-    EXPECT_EQ(Search("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", -123, 50000, 3),
+    EXPECT_EQ(Search("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", -123, Infinity, 3),
               -123);
 }

@@ -11,12 +11,40 @@
 #include "board/move.h"
 #include "board/movegen.h"
 #include "board/position.h"
-#include "frontend/commandloop.h"
-#include "plain_root.h"
+#include "search/driver.h"
 #include "search/ordering.h"
 #include "search/search.h"
 #include "search/searchstate.h"
+#include "search/searchthread.h"
 #include "search/tt.h"
+
+// The search record the tests drive.
+inline SearchThread& Thread() {
+    return MainSearchThread();
+}
+
+// A fresh search state on the given position: a new empty table, cleared ordering tables,
+// no limits.
+inline SearchThread& PrepareSearch(const Position& pos, double hashMegabytes = 16) {
+    SearchThread& thread = Thread();
+    SetLimits(0, 0, 0, 0, 0);
+    ResizeHash(hashMegabytes);
+    hashAge = 0;
+    ResetSearch(thread, NotSearching);
+    ClearHistory(thread.ordering);
+    thread.position = pos;
+    return thread;
+}
+
+// The deepening loop of a game move, to depth from a fresh search state.
+inline SearchResult SearchToDepth(const Position& root, int depth, double hashMegabytes = 16) {
+    SearchThread& thread = PrepareSearch(root, hashMegabytes);
+    SetLimits(0, depth, 0, 0, 0);
+    ResetSearch(thread, Thinking);
+    SearchResult result = IterativeDeepening(thread, root);
+    searchState = NotSearching;
+    return result;
+}
 
 inline Position PositionFromFen(const char* fen) {
     Position pos;

@@ -4,6 +4,7 @@
 
 #include "board/attacks.h"
 #include "eval/evaluate.h"
+#include "search/rootsearch.h"
 #include "search_fixture.h"
 
 namespace {
@@ -18,7 +19,7 @@ struct NodeVisit {
 std::vector<NodeVisit> visits;
 
 void RecordVisit(int alpha, int beta, int depth, int ply, bool afterNull) {
-    const Position& pos = searchPosition;
+    const Position& pos = Thread().position;
     Move last = pos.undoCount > 0 ? pos.undoStack[pos.undoCount - 1].move : 0;
     visits.push_back({alpha, beta, depth, ply, afterNull, last, InCheck(pos)});
 }
@@ -34,14 +35,14 @@ class Search : public testing::Test {
         SetLimits(0, 0, 0, 2000, 2000);
         searchState = NotSearching;
         stopRequest = NoStop;
-        bestLine.clear();
+        Thread().bestLine.clear();
     }
     // Records every full-width node of one AlphaBeta call on fen.
     int Observe(const char* fen, int alpha, int beta, int depth) {
         PrepareSearch(PositionFromFen(fen));
         visits.clear();
         alphaBetaObserver = RecordVisit;
-        int score = AlphaBeta(alpha, beta, depth, 1, false);
+        int score = AlphaBeta(Thread(), alpha, beta, depth, 1, false);
         alphaBetaObserver = nullptr;
         return score;
     }
@@ -70,36 +71,37 @@ TEST_F(Search, FindsMatesAtTheirDistance) {
         {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 99 1", 3, 32767, "a1a8"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(SearchToDepth(PositionFromFen(c.fen), c.depth), c.score) << c.fen;
-        ASSERT_FALSE(plyPv[0].empty());
+        SearchResult result = SearchToDepth(PositionFromFen(c.fen), c.depth);
+        EXPECT_EQ(result.score, c.score) << c.fen;
+        ASSERT_FALSE(result.line.empty());
         if (c.firstMove) {
             char buffer[8];
-            EXPECT_STREQ(MoveToText(plyPv[0][0], buffer), c.firstMove) << c.fen;
+            EXPECT_STREQ(MoveToText(result.line[0], buffer), c.firstMove) << c.fen;
         }
     }
 }
 
 TEST_F(Search, MateAndStalemateScores) {
     PrepareSearch(PositionFromFen("R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1"));
-    EXPECT_EQ(AlphaBeta(-50000, 50000, 2, 3, false), 3 - 32768);
+    EXPECT_EQ(AlphaBeta(Thread(), -Infinity, Infinity, 2, 3, false), 3 - 32768);
     // The fifty-move rule does not turn a mate into a draw.
     PrepareSearch(PositionFromFen("R5k1/5ppp/8/8/8/8/8/6K1 b - - 100 1"));
-    EXPECT_EQ(AlphaBeta(-50000, 50000, 2, 1, false), 1 - 32768);
+    EXPECT_EQ(AlphaBeta(Thread(), -Infinity, Infinity, 2, 1, false), 1 - 32768);
     // Stalemate.
     PrepareSearch(PositionFromFen("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1"));
-    EXPECT_EQ(AlphaBeta(-50000, 50000, 2, 1, false), 0);
+    EXPECT_EQ(AlphaBeta(Thread(), -Infinity, Infinity, 2, 1, false), 0);
     // In check with no reply, the quiescence search scores the mate at its ply.
     PrepareSearch(PositionFromFen("R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1"));
-    EXPECT_EQ(Quiescence(-50000, 50000, 5, 0), 5 - 32768);
+    EXPECT_EQ(Quiescence(Thread(), -Infinity, Infinity, 5, 0), 5 - 32768);
 }
 
 TEST_F(Search, FiftyMoveRuleAppliesAfterTheNodeIsSearched) {
     // White could mate at once, but the counter has reached 100.
     PrepareSearch(PositionFromFen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 100 1"));
-    EXPECT_EQ(AlphaBeta(-50000, 50000, 3, 1, false), 0);
-    EXPECT_GT(nodeCount, 1u);  // the moves were searched all the same
+    EXPECT_EQ(AlphaBeta(Thread(), -Infinity, Infinity, 3, 1, false), 0);
+    EXPECT_GT(Thread().nodes, 1u);  // the moves were searched all the same
     PrepareSearch(PositionFromFen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 99 1"));
-    EXPECT_EQ(AlphaBeta(-50000, 50000, 3, 1, false), 32767 - 1);
+    EXPECT_EQ(AlphaBeta(Thread(), -Infinity, Infinity, 3, 1, false), 32767 - 1);
 }
 
 TEST_F(Search, DrawByInsufficientMaterial) {
@@ -118,31 +120,31 @@ TEST_F(Search, DrawByInsufficientMaterial) {
     };
     for (const auto& c : cases) {
         PrepareSearch(PositionFromFen(c.fen));
-        int score = AlphaBeta(-50000, 50000, 3, 1, false);
+        int score = AlphaBeta(Thread(), -Infinity, Infinity, 3, 1, false);
         if (c.draw) {
             EXPECT_EQ(score, 0) << c.fen;
-            EXPECT_EQ(nodeCount, 1u) << c.fen;
+            EXPECT_EQ(Thread().nodes, 1u) << c.fen;
         } else {
-            EXPECT_GT(nodeCount, 1u) << c.fen;
+            EXPECT_GT(Thread().nodes, 1u) << c.fen;
         }
     }
     // Two knights score their material.
     PrepareSearch(PositionFromFen("4k3/8/8/8/8/8/8/2NNK3 w - - 0 1"));
-    EXPECT_NE(AlphaBeta(-50000, 50000, 1, 1, false), 0);
+    EXPECT_NE(AlphaBeta(Thread(), -Infinity, Infinity, 1, 1, false), 0);
 }
 
 TEST_F(Search, RepetitionThroughTheHistoryButNotThroughANullMove) {
     Position pos = PositionFromFen(StartFen);
     PlayMoves(pos, {"g1f3", "g8f6", "f3g1", "f6g8"});
     PrepareSearch(pos);
-    EXPECT_EQ(AlphaBeta(-50000, 50000, 4, 1, false), 0);
-    EXPECT_EQ(nodeCount, 1u);
+    EXPECT_EQ(AlphaBeta(Thread(), -Infinity, Infinity, 4, 1, false), 0);
+    EXPECT_EQ(Thread().nodes, 1u);
     // The same placement with the other side to move is no repetition.
     pos = PositionFromFen(StartFen);
     PlayMoves(pos, {"g1f3", "g8f6", "f3g1"});
     PrepareSearch(pos);
-    AlphaBeta(-50000, 50000, 2, 1, false);
-    EXPECT_GT(nodeCount, 1u);
+    AlphaBeta(Thread(), -Infinity, Infinity, 2, 1, false);
+    EXPECT_GT(Thread().nodes, 1u);
     // The same placement again, but a null move lies between the two occurrences.
     pos = PositionFromFen(StartFen);
     PlayMoves(pos, {"g1f3"});
@@ -152,14 +154,14 @@ TEST_F(Search, RepetitionThroughTheHistoryButNotThroughANullMove) {
     PlayMoves(pos, {"f6g8"});
     ASSERT_EQ(pos.hash, PositionFromFen(StartFen).hash);
     PrepareSearch(pos);
-    AlphaBeta(-50000, 50000, 2, 1, false);
-    EXPECT_GT(nodeCount, 1u);
+    AlphaBeta(Thread(), -Infinity, Infinity, 2, 1, false);
+    EXPECT_GT(Thread().nodes, 1u);
     // Inside the search: after 1.Nf3 Nf6 2.Ng1 the reply Ng8 is scored as a draw.
     pos = PositionFromFen(StartFen);
     PlayMoves(pos, {"g1f3", "g8f6", "f3g1"});
     PrepareSearch(pos);
     alphaBetaObserver = RecordVisit;
-    AlphaBeta(-50000, 50000, 2, 1, false);
+    AlphaBeta(Thread(), -Infinity, Infinity, 2, 1, false);
     alphaBetaObserver = nullptr;
     Move back = FindMove(pos, "f6g8");
     bool seen = false;
@@ -184,7 +186,7 @@ TEST_F(Search, NullMoveNeedsARooksWorthOfPieces) {
         EXPECT_EQ(nullMove, c.nullMove) << c.fen;
     }
     // Never in a principal-variation node, never in check, never right after a null move.
-    Observe("4k3/4p3/8/8/8/8/4P3/3RK3 w - - 0 1", -50000, 50000, 5);
+    Observe("4k3/4p3/8/8/8/8/4P3/3RK3 w - - 0 1", -Infinity, Infinity, 5);
     for (const NodeVisit& v : visits) {
         if (v.ply == 2) {
             EXPECT_FALSE(v.afterNull);
@@ -258,7 +260,7 @@ TEST_F(Search, LateMoveReductionsAndExtensions) {
     struct {
         int alpha, beta, depth;
     } windows[] = {{2000, 2001, 6}, {2000, 2001, 5}, {-2000, -1999, 6},
-                   {-300, -299, 6}, {-400, -399, 5}, {-50000, 50000, 5}};
+                   {-300, -299, 6}, {-400, -399, 5}, {-Infinity, Infinity, 5}};
     for (const auto& w : windows) {
         Observe(fen, w.alpha, w.beta, w.depth);
         CheckChildDepths(Children(), w.alpha, w.beta, w.depth, false, reductions, extensions,
@@ -286,7 +288,7 @@ TEST_F(Search, LateMoveReductionsAndExtensions) {
     }
     EXPECT_TRUE(found);
     // A principal-variation node reduces nothing.
-    Observe(fen, -50000, 50000, 6);
+    Observe(fen, -Infinity, Infinity, 6);
     for (const NodeVisit& v : Children()) EXPECT_GE(v.depth, 5);
 }
 
@@ -302,7 +304,7 @@ TEST_F(Search, PawnStepsToTheSeventhRankAreExtended) {
         {"4k3/8/8/8/p7/8/8/4K3 b - - 0 1", "a4a3", 2},
     };
     for (const auto& c : cases) {
-        Observe(c.fen, -50000, 50000, 3);
+        Observe(c.fen, -Infinity, Infinity, 3);
         Move m = FindMove(PositionFromFen(c.fen), c.move);
         bool found = false;
         for (const NodeVisit& v : Children()) {
@@ -317,45 +319,43 @@ TEST_F(Search, PawnStepsToTheSeventhRankAreExtended) {
 TEST_F(Search, QuiescenceStandPatAndMoveSelection) {
     // A queen up, window (-100, 200): stand pat returns beta before any move is generated.
     PrepareSearch(PositionFromFen("4k3/8/8/8/8/8/8/3QK3 w - - 0 1"));
-    PlyMoveLists[1].count = -7;
-    EXPECT_EQ(Quiescence(-100, 200, 1, 0), 200);
-    EXPECT_EQ(PlyMoveLists[1].count, -7);
-    EXPECT_EQ(nodeCount, 1u);
+    Thread().moveLists[1].count = -7;
+    EXPECT_EQ(Quiescence(Thread(), -100, 200, 1, 0), 200);
+    EXPECT_EQ(Thread().moveLists[1].count, -7);
+    EXPECT_EQ(Thread().nodes, 1u);
 
     // Quiet checks are generated in the first two quiescence plies only.
     const char* rook = "4k3/8/8/8/8/8/8/R3K3 w - - 0 1";
     for (int qdepth = 0; qdepth < 4; qdepth++) {
         PrepareSearch(PositionFromFen(rook));
-        Quiescence(-50000, 50000, 1, qdepth);
-        EXPECT_EQ(PlyMoveLists[1].count > 0, qdepth < 2) << qdepth;
+        Quiescence(Thread(), -Infinity, Infinity, 1, qdepth);
+        EXPECT_EQ(Thread().moveLists[1].count > 0, qdepth < 2) << qdepth;
     }
 
     // A queen taking a pawn defended by a pawn is dropped before it is made.
     PrepareSearch(PositionFromFen("4k3/8/2p5/3p4/8/8/8/3QK3 w - - 0 1"));
-    Quiescence(-50000, 50000, 1, 2);
-    EXPECT_EQ(PlyMoveLists[1].count, 1);
-    EXPECT_EQ(nodeCount, 1u);
+    Quiescence(Thread(), -Infinity, Infinity, 1, 2);
+    EXPECT_EQ(Thread().moveLists[1].count, 1);
+    EXPECT_EQ(Thread().nodes, 1u);
     // A promotion onto a defended square is searched.
     PrepareSearch(PositionFromFen("1r2k3/P7/8/8/8/8/8/4K3 w - - 0 1"));
-    Quiescence(-50000, 50000, 1, 2);
-    EXPECT_GT(nodeCount, 1u);
+    Quiescence(Thread(), -Infinity, Infinity, 1, 2);
+    EXPECT_GT(Thread().nodes, 1u);
     // In check every evasion is searched, losing or not.
     PrepareSearch(PositionFromFen("4k3/8/8/8/8/8/3p4/3QK3 w - - 0 1"));
-    EXPECT_GT(Quiescence(-50000, 50000, 1, 3), -32000);
-    EXPECT_GT(nodeCount, 1u);
+    EXPECT_GT(Quiescence(Thread(), -Infinity, Infinity, 1, 3), -32000);
+    EXPECT_GT(Thread().nodes, 1u);
 }
 
 TEST_F(Search, OneEntryTableStillSearches) {
-    Position start = PositionFromFen(StartFen);
-    PrepareSearch(start, 0);
+    SearchResult result = SearchToDepth(PositionFromFen(StartFen), 5, 0);
     ASSERT_EQ(hashSize, 1u);
-    int score = 0;
-    for (int d = 1; d <= 5; d++) score = SearchRoot(d);
-    EXPECT_LT(score, 200);
-    EXPECT_GT(score, -200);
-    EXPECT_GE(plyPv[0].size(), 1u);
-    EXPECT_EQ(SearchToDepth(PositionFromFen("7k/8/8/8/8/8/R7/1R4K1 w - - 0 1"), 5), 32765);
-    QuietResizeHash(32);
+    EXPECT_LT(result.score, 200);
+    EXPECT_GT(result.score, -200);
+    EXPECT_GE(result.line.size(), 1u);
+    EXPECT_EQ(SearchToDepth(PositionFromFen("7k/8/8/8/8/8/R7/1R4K1 w - - 0 1"), 5, 0).score,
+              MateIn(3));
+    ResizeHash(32);
 }
 
 TEST_F(Search, LimitsActOnlyOnceALineExists) {
@@ -364,29 +364,30 @@ TEST_F(Search, LimitsActOnlyOnceALineExists) {
         PrepareSearch(start);
         SetLimits(0, 0, nodeLimit, hardMs, hardMs);
         searchState = state;
-        if (withLine) bestLine = {FindMove(start, "e2e4")};
+        if (withLine) Thread().bestLine = {FindMove(start, "e2e4")};
     };
     // Without a best line the node limit cannot stop the search.
     prepare(Thinking, 100, 0, false);
-    for (int depth = 1; depth <= 3; depth++) SearchRoot(depth);
+    for (int depth = 1; depth <= 3; depth++)
+        RootSearch(Thread(), start, -Infinity, Infinity, depth);
     EXPECT_EQ(stopRequest, NoStop);
-    EXPECT_GT(nodeCount, 100u);
+    EXPECT_GT(Thread().nodes, 100u);
     // With one the search stops after the limit and leaves the position as it was.
     prepare(Thinking, 100, 0, true);
-    SearchRoot(4);
+    RootSearch(Thread(), start, -Infinity, Infinity, 4);
     EXPECT_EQ(stopRequest, StopMove);
-    EXPECT_EQ(searchPosition.hash, start.hash);
-    EXPECT_EQ(searchPosition.undoCount, start.undoCount);
-    EXPECT_LT(nodeCount, 400u);
+    EXPECT_EQ(Thread().position.hash, start.hash);
+    EXPECT_EQ(Thread().position.undoCount, start.undoCount);
+    EXPECT_LT(Thread().nodes, 400u);
     // Analysis ignores the limits.
     prepare(Analyzing, 100, 0, true);
-    SearchRoot(3);
+    RootSearch(Thread(), start, -Infinity, Infinity, 3);
     EXPECT_EQ(stopRequest, NoStop);
     // The hard time limit stops it too.
     prepare(EpdTesting, 0, 1, true);
     while (ElapsedMs() < 2) {
     }
-    SearchRoot(3);
+    RootSearch(Thread(), start, -Infinity, Infinity, 3);
     EXPECT_EQ(stopRequest, StopMove);
 }
 
@@ -395,8 +396,7 @@ TEST_F(Search, AFullHistorySearchesAsDeepAsAnEmptyOne) {
     // finds what it finds without a history, instead of stopping at the edge.
     Position pos =
         PositionFromFen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-    int expected = SearchToDepth(pos, 6);
-    std::string expectedLine = LineText(plyPv[0]);
+    SearchResult expected = SearchToDepth(pos, 6);
     for (int left : {0, 1, 2, 5, MaxPly}) {
         Position full = pos;
         full.undoCount = UndoStackSize - left;
@@ -404,18 +404,19 @@ TEST_F(Search, AFullHistorySearchesAsDeepAsAnEmptyOne) {
             full.undoStack[i] = UndoRecord{};
             full.undoStack[i].move = EncodeMove(52, 36, WhitePawn);  // ends the repetition walk
         }
-        EXPECT_EQ(SearchToDepth(full, 6), expected) << left;
-        EXPECT_EQ(LineText(plyPv[0]), expectedLine) << left;
-        EXPECT_LE(searchPosition.undoCount, full.undoCount);
-        EXPECT_EQ(searchPosition.hash, full.hash);
+        SearchResult result = SearchToDepth(full, 6);
+        EXPECT_EQ(result.score, expected.score) << left;
+        EXPECT_EQ(LineText(result.line), LineText(expected.line)) << left;
+        EXPECT_LE(Thread().position.undoCount, full.undoCount);
+        EXPECT_EQ(Thread().position.hash, full.hash);
     }
 }
 
 }  // namespace
 
-// Fixed-depth searches are reproducible to the node. These figures follow the evaluation
-// and every search rule: a change to either moves them, and they must then be re-recorded
-// on purpose, the same on the 64-bit and the 32-bit build.
+// Fixed-depth searches of the deepening loop are reproducible to the node. These figures
+// follow the evaluation and every search rule: a change to either moves them, and they must then be
+// re-recorded on purpose, the same on the 64-bit and the 32-bit build.
 TEST_F(Search, FixedDepthFiguresAreReproducible) {
     struct {
         const char* fen;
@@ -424,23 +425,23 @@ TEST_F(Search, FixedDepthFiguresAreReproducible) {
         int score;
         const char* line;
     } cases[] = {
-        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 6, 33810, 0,
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 6, 33579, 0,
          "d2d4 d7d5 b1c3 b8c6 c1f4 c8f5"},
-        {"r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", 6, 37754, 4,
+        {"r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", 6, 36190, 4,
          "d2d3 d7d5 e4d5 f6d5 e1g1 f8c5"},
-        {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 5, 108047, 4,
+        {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 5, 151350, 4,
          "d5e6 a6e2 c3e2 e7e6 d2f4 h3g2 f3g2"},
-        {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 8, 95350, -1,
+        {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 8, 65294, -1,
          "b4f4 h4g3 f4c4 h5h7 b5b6 h7h5 a5a6 c7b6 a6b6 g3g2"},
-        {"8/8/8/3k4/8/3K4/3P4/8 w - - 0 1", 12, 17982, 232,
+        {"8/8/8/3k4/8/3K4/3P4/8 w - - 0 1", 12, 17967, 232,
          "d3e3 d5e5 d2d4 e5d5 e3d3 d5e6 d3e4 e6f6 d4d5 f6e7 e4e5 e7d7 d5d6"},
     };
     for (const auto& c : cases) {
         for (int run = 0; run < 2; run++) {
-            int score = SearchToDepth(PositionFromFen(c.fen), c.depth);
-            EXPECT_EQ(nodeCount, c.nodes) << c.fen;
-            EXPECT_EQ(score, c.score) << c.fen;
-            EXPECT_EQ(LineText(plyPv[0]), c.line) << c.fen;
+            SearchResult result = SearchToDepth(PositionFromFen(c.fen), c.depth);
+            EXPECT_EQ(Thread().nodes, c.nodes) << c.fen;
+            EXPECT_EQ(result.score, c.score) << c.fen;
+            EXPECT_EQ(LineText(result.line), c.line) << c.fen;
         }
     }
 }

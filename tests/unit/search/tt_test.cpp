@@ -4,14 +4,16 @@
 #include <limits>
 #include <string>
 
+#include "frontend/commandloop.h"
 #include "frontend/output.h"
+#include "frontend/startup.h"
 #include "search_fixture.h"
 
 namespace {
 
 std::string ResizeOutput(double megabytes) {
     testing::internal::CaptureStdout();
-    ResizeHash(megabytes);
+    SetHashSize(megabytes);
     return testing::internal::GetCapturedStdout();
 }
 
@@ -23,7 +25,7 @@ class HashTable : public testing::Test {
     }
     void TearDown() override {
         protocolMode = Console;
-        QuietResizeHash(32);
+        ResizeHash(32);
         hashAge = 0;
     }
     Position pos;
@@ -59,12 +61,12 @@ TEST_F(HashTable, HugeSizesFallBackToAWorkingTable) {
         const HashEntry* entry = FindHashEntry(pos);
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->move, 1234u);
-        QuietResizeHash(1);
+        ResizeHash(1);
     }
 }
 
 TEST_F(HashTable, ReplacementByGenerationAndDepth) {
-    QuietResizeHash(1);
+    ResizeHash(1);
     hashAge = 7;
     StoreHash(pos, 11, 5, 40, Exact, 0);
     StoreHash(pos, 22, 3, 50, LowerBound, 0);  // shallower, same generation: kept out
@@ -92,19 +94,19 @@ TEST_F(HashTable, ReplacementByGenerationAndDepth) {
 }
 
 TEST_F(HashTable, MateScoresAreStoredRelativeToThePosition) {
-    QuietResizeHash(1);
+    ResizeHash(1);
     // Found at ply 4: mate in 3 plies; stored as seen from the position itself.
     StoreHash(pos, 0, 6, 32761, Exact, 4);
     EXPECT_EQ(FindHashEntry(pos)->score, 32765);
     int score = 0;
     Move hashMove = 99;
-    ASSERT_TRUE(ProbeHash(pos, -50000, 50000, 6, 2, score, hashMove));
+    ASSERT_TRUE(ProbeHash(pos, -Infinity, Infinity, 6, 2, score, hashMove));
     EXPECT_EQ(score, 32763);
     EXPECT_EQ(hashMove, 0u);
     hashAge++;
     StoreHash(pos, 0, 6, 7 - 32768, Exact, 7);
     EXPECT_EQ(FindHashEntry(pos)->score, -32768);
-    ASSERT_TRUE(ProbeHash(pos, -50000, 50000, 6, 3, score, hashMove));
+    ASSERT_TRUE(ProbeHash(pos, -Infinity, Infinity, 6, 3, score, hashMove));
     EXPECT_EQ(score, 3 - 32768);
     // Scores outside the mate ranges are stored as they are.
     const int plain[] = {32718, -32718, 0, 500};
@@ -112,13 +114,13 @@ TEST_F(HashTable, MateScoresAreStoredRelativeToThePosition) {
         hashAge++;
         StoreHash(pos, 0, 6, value, Exact, 9);
         EXPECT_EQ(FindHashEntry(pos)->score, value);
-        ASSERT_TRUE(ProbeHash(pos, -50000, 50000, 6, 3, score, hashMove));
+        ASSERT_TRUE(ProbeHash(pos, -Infinity, Infinity, 6, 3, score, hashMove));
         EXPECT_EQ(score, value);
     }
 }
 
 TEST_F(HashTable, ProbeRules) {
-    QuietResizeHash(1);
+    ResizeHash(1);
     struct Case {
         int bound, stored, alpha, beta, depth;
         bool cut;
@@ -157,7 +159,7 @@ TEST_F(HashTable, ProbeRules) {
 }
 
 TEST_F(HashTable, OnlyTheLowKeyBitsIdentifyAPosition) {
-    QuietResizeHash(0);
+    ResizeHash(0);
     ASSERT_EQ(hashSize, 1u);
     StoreHash(pos, 4321, 2, 8, Exact, 0);
     Position twin = pos;
@@ -173,20 +175,14 @@ TEST_F(HashTable, OnlyTheLowKeyBitsIdentifyAPosition) {
     EXPECT_EQ(FindHashEntry(noCastling), nullptr);
 }
 
-TEST_F(HashTable, ClearEmptiesKeysAndOrderingTables) {
-    QuietResizeHash(1);
+TEST_F(HashTable, ClearEmptiesTheKeys) {
+    ResizeHash(1);
     StoreHash(pos, 4321, 2, 8, Exact, 0);
-    history[WhiteKnight][3] = 9;
-    killer[1] = 5;
-    mateKiller[2] = 6;
     uint64_t slot = PositionKey(pos) % hashSize;
     ClearHash();
     EXPECT_EQ(FindHashEntry(pos), nullptr);
     EXPECT_EQ(hashEntries[slot].keyCheck, 0u);
     EXPECT_EQ(hashEntries[slot].move, 4321u);  // only the key check is cleared
-    EXPECT_EQ(history[WhiteKnight][3], 0);
-    EXPECT_EQ(killer[1], 0u);
-    EXPECT_EQ(mateKiller[2], 0u);
 }
 
 }  // namespace
@@ -206,7 +202,7 @@ TEST(HashSlot, EqualsTheRemainderForEverySize) {
                              0xFFFFFFFFFFFFFFFEull,
                              0xFFFFFFFFFFFFFFFFull};
     for (double megabytes : sizes) {
-        QuietResizeHash(megabytes);
+        ResizeHash(megabytes);
         for (uint64_t key : keys)
             EXPECT_EQ(HashSlot(key), key % hashSize) << hashSize << " " << key;
         uint64_t key = 0x9E3779B97F4A7C15ull;
@@ -225,7 +221,7 @@ TEST(HashSlot, EqualsTheRemainderForEverySize) {
         hashReciprocal = UINT64_MAX / count;
         for (uint64_t key : keys) EXPECT_EQ(HashSlot(key), key % count) << count << " " << key;
     }
-    QuietResizeHash(32);
+    ResizeHash(32);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "search/searchoutput.h"
+#include "frontend/searchreport.h"
 
 #include <gtest/gtest.h>
 
@@ -6,35 +6,34 @@
 #include <string>
 #include <vector>
 
+#include "../search/search_fixture.h"
 #include "board/position.h"
 #include "board/san.h"
 #include "frontend/commandloop.h"
-#include "search/rootsearch.h"
 #include "search/searchstate.h"
 #include "search/strength.h"
-#include "search_fixture.h"
 
 namespace {
 
 class SearchOutput : public ::testing::Test {
    protected:
     void SetUp() override {
-        QuietResizeHash(4);
+        ResizeHash(4);
         savedMode = protocolMode;
         savedMultiPv = multiPV;
-        savedNodes = nodeCount;
+        savedNodes = Thread().nodes;
         limitStrength = false;
-        for (RootLine& entry : rootLines) {
+        for (RootLine& entry : Thread().rootLines) {
             entry.line.clear();
-            entry.score = -50000;
+            entry.score = -Infinity;
         }
     }
     void TearDown() override {
         protocolMode = savedMode;
         multiPV = savedMultiPv;
-        nodeCount = savedNodes;
-        bestLine.clear();
-        for (RootLine& entry : rootLines) entry.line.clear();
+        Thread().nodes = savedNodes;
+        Thread().bestLine.clear();
+        for (RootLine& entry : Thread().rootLines) entry.line.clear();
     }
 
     // Plays the move texts from pos on a copy and returns them as moves.
@@ -55,7 +54,7 @@ class SearchOutput : public ::testing::Test {
         protocolMode = Console;
         StartSearchClock();
         testing::internal::CaptureStdout();
-        PrintSearchLine(pos, depth, score, mark);
+        PrintSearchLine({pos, Thread(), depth, score, mark});
         std::string text = testing::internal::GetCapturedStdout();
         if (text.size() > 23) text.replace(14, 9, " <time>  ");
         return text;
@@ -64,7 +63,7 @@ class SearchOutput : public ::testing::Test {
     static std::string UciLines(int depth) {
         protocolMode = Uci;
         testing::internal::CaptureStdout();
-        PrintSearchLine(gamePosition, depth, 0, "");
+        PrintSearchLine({gamePosition, Thread(), depth, 0, ""});
         return testing::internal::GetCapturedStdout();
     }
 
@@ -82,8 +81,8 @@ class SearchOutput : public ::testing::Test {
     }
 
     static void SetRootLine(int slot, int score, const MoveLine& line) {
-        rootLines[slot].line = line;
-        rootLines[slot].score = score;
+        Thread().rootLines[slot].line = line;
+        Thread().rootLines[slot].score = score;
     }
 
     ProtocolMode savedMode;
@@ -96,8 +95,8 @@ class SearchOutput : public ::testing::Test {
 TEST_F(SearchOutput, ConsoleColumnsAndNumberedVariation) {
     Position start;
     SetStartPosition(start);
-    bestLine = Moves(start, {"e2e4", "e7e5", "g1f3"});
-    nodeCount = 4567;
+    Thread().bestLine = Moves(start, {"e2e4", "e7e5", "g1f3"});
+    Thread().nodes = 4567;
     EXPECT_EQ(ConsoleLine(start, 3, 25, ""),
               "  3        25  <time>           4567  1. e4 e5 2. Nf3 \n");
     EXPECT_EQ(ConsoleLine(start, 12, -312, "?"),
@@ -107,13 +106,13 @@ TEST_F(SearchOutput, ConsoleColumnsAndNumberedVariation) {
 TEST_F(SearchOutput, ConsoleTimeColumnIsCentiseconds) {
     Position start;
     SetStartPosition(start);
-    bestLine = Moves(start, {"d2d4"});
-    nodeCount = 1;
+    Thread().bestLine = Moves(start, {"d2d4"});
+    Thread().nodes = 1;
     protocolMode = Console;
     StartSearchClock();
     SleepMs(120);
     testing::internal::CaptureStdout();
-    PrintSearchLine(start, 1, 0, "");
+    PrintSearchLine({start, Thread(), 1, 0, ""});
     std::string text = testing::internal::GetCapturedStdout();
     ASSERT_GT(text.size(), 23u);
     EXPECT_EQ(text.substr(0, 14), "  1         0 ");
@@ -127,28 +126,28 @@ TEST_F(SearchOutput, BlackToMoveStartsWithEllipsis) {
     Position pos =
         PositionFromFen("rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 5");
     ASSERT_EQ(pos.ply, 9);
-    bestLine = Moves(pos, {"b8c6", "f1b5", "a7a6"});
-    nodeCount = 100;
+    Thread().bestLine = Moves(pos, {"b8c6", "f1b5", "a7a6"});
+    Thread().nodes = 100;
     EXPECT_EQ(ConsoleLine(pos, 5, 40, "!"),
               "  5        40  <time>            100  5. ... Nc6! 6. Bb5 a6 \n");
 }
 
 TEST_F(SearchOutput, MateMarksAndChecks) {
     Position pos = PositionFromFen("6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1");
-    bestLine = Moves(pos, {"a1a8"});
-    nodeCount = 30;
+    Thread().bestLine = Moves(pos, {"a1a8"});
+    Thread().nodes = 30;
     EXPECT_EQ(ConsoleLine(pos, 2, 32767, ""),
               "  2     32767  <time>             30  1. Ra8# {+Mate in 1} \n");
 
     // Checks that are not the announced mate get only "+".
     Position rook = PositionFromFen("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
-    bestLine = Moves(rook, {"h1h8", "e8d7", "h8h7"});
+    Thread().bestLine = Moves(rook, {"h1h8", "e8d7", "h8h7"});
     EXPECT_EQ(ConsoleLine(rook, 4, 600, ""),
               "  4       600  <time>             30  1. Rh8+ Kd7 2. Rh7+ \n");
 
     // Seen from the side that gets mated.
     Position mated = PositionFromFen("7k/6pp/8/8/8/8/r5PP/1R5K b - - 0 1");
-    bestLine = Moves(mated, {"a2a3", "b1b8"});
+    Thread().bestLine = Moves(mated, {"a2a3", "b1b8"});
     EXPECT_EQ(ConsoleLine(mated, 3, -32766, "?"),
               "  3    -32766  <time>             30  1. ... Ra3? 2. Rb8# {-Mate in 1} \n");
 }
@@ -156,10 +155,10 @@ TEST_F(SearchOutput, MateMarksAndChecks) {
 TEST_F(SearchOutput, NodeCountBeyond32Bits) {
     Position start;
     SetStartPosition(start);
-    bestLine = Moves(start, {"e2e4"});
-    nodeCount = 3000000000ULL;
+    Thread().bestLine = Moves(start, {"e2e4"});
+    Thread().nodes = 3000000000ULL;
     EXPECT_EQ(ConsoleLine(start, 20, 7, ""), " 20         7  <time>     3000000000  1. e4 \n");
-    nodeCount = 123456789012ULL;
+    Thread().nodes = 123456789012ULL;
     EXPECT_EQ(ConsoleLine(start, 20, 7, ""), " 20         7  <time>   123456789012  1. e4 \n");
 }
 
@@ -171,7 +170,7 @@ TEST_F(SearchOutput, UciPrintsTheBestLinesFirstThenTheSummary) {
     SetRootLine(3, 35, Moves(gamePosition, {"g1f3"}));
     SetRootLine(4, -5, Moves(gamePosition, {"h2h4"}));
     multiPV = 3;
-    nodeCount = 90000;
+    Thread().nodes = 90000;
     StartSearchClock();
     SleepMs(20);
     std::string text = UciLines(6);
@@ -192,7 +191,7 @@ TEST_F(SearchOutput, UciLineCountFollowsMultiPv) {
     SetStartPosition(gamePosition);
     SetRootLine(0, 10, Moves(gamePosition, {"a2a3"}));
     SetRootLine(1, 30, Moves(gamePosition, {"e2e4"}));
-    nodeCount = 500;
+    Thread().nodes = 500;
     StartSearchClock();
     SleepMs(5);
     auto masked = [](const std::string& text) {
@@ -225,7 +224,7 @@ TEST_F(SearchOutput, UciMateScores) {
         {-32719, " mate -24 "}, {-32718, " cp -32718 "},
     };
     multiPV = 1;
-    nodeCount = 10;
+    Thread().nodes = 10;
     for (const Case& c : cases) {
         SetRootLine(0, c.score, Moves(gamePosition, {"f2f3"}));
         StartSearchClock();
@@ -239,7 +238,7 @@ TEST_F(SearchOutput, UciWithoutElapsedTimeHasNoNpsAndNoSummary) {
     SetStartPosition(gamePosition);
     SetRootLine(0, 12, Moves(gamePosition, {"c2c4"}));
     multiPV = 1;
-    nodeCount = 42;
+    Thread().nodes = 42;
     StartSearchClock();
     std::string text = UciLines(1);
     if (ElapsedMs() == 0) {

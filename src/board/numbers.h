@@ -1,0 +1,12 @@
+// The lenient number readers every text input uses.
+#pragma once
+
+#include <cstdint>
+
+// Leading spaces skipped, optional sign, digits up to the first other character; no digits
+// read as 0. Values beyond the type's range saturate at its limits.
+int32_t ReadInt(const char* text);
+int64_t ReadLong(const char* text);
+double ReadFloat(const char* text);
+// A double converted by truncation toward zero, saturating at the int32 range (NaN gives 0).
+int32_t TruncateToInt32(double value);

@@ -1,0 +1,18 @@
+// The bench: fixed-depth searches of a fixed set of positions through the engine's own
+// deepening loop. Its node total is the engine's signature: any change to what the search
+// does shows in it.
+#pragma once
+
+#include <cstdint>
+
+struct BenchResult {
+    uint64_t nodes;
+    double seconds;  // search time only
+};
+
+// Searches every bench position from a fresh 16 MB table and fresh ordering tables, quietly,
+// one thread, without strength limit or several lines; the settings in force are restored.
+// With printPositions, one line per position.
+BenchResult RunBench(bool printPositions);
+// "bench": the positions, then "N nodes N nps" as the last line.
+void BenchCommand(const char* line);

@@ -1,0 +1,176 @@
+#include "frontend/play.h"
+
+#include <string>
+
+#include "board/attacks.h"
+#include "board/makemove.h"
+#include "board/move.h"
+#include "book/book.h"
+#include "frontend/checkinput.h"
+#include "frontend/commandloop.h"
+#include "frontend/input.h"
+#include "frontend/output.h"
+#include "frontend/searchreport.h"
+#include "frontend/uci.h"
+#include "search/driver.h"
+#include "search/search.h"
+#include "search/searchthread.h"
+#include "search/strength.h"
+#include "search/tt.h"
+
+const SearchHooks FrontEndHooks = {CheckInput, PrintSearchLine, PrintCurrentMove};
+bool ponderEnabled = false;
+Move expectedReply = 0;
+
+namespace {
+
+// Prints the result line of a finished game; false when the game goes on.
+bool ReportFinishedGame(Position& pos) {
+    if (FirstLegalMove(pos) == 0) {
+        if (!InCheck(pos)) {
+            Output("1/2-1/2 {Draw: stalemate}\n");
+        } else if (pos.sideToMove == White) {
+            Output("0-1 {Black mates}\n");
+        } else {
+            Output("1-0 {White mates}\n");
+        }
+        return true;
+    }
+    // A UCI interface claims draws itself and waits for a move in any position that has one.
+    if (protocolMode != Uci && DrawByMaterial(pos)) {
+        Output("1/2-1/2 {Draw: material}\n");
+        return true;
+    }
+    return false;
+}
+
+void PrintFenLine(const Position& pos) {
+    if (protocolMode == Uci) return;
+    char fen[FenBufferSize];
+    Output("\n%s\n\n", GetFen(pos, fen));
+}
+
+// ponder is the reply the line expects, 0 when there is none.
+void Announce(Position& gamePosition, Move move, Move ponder) {
+    char text[6];
+    MoveToText(move, text);
+    if (protocolMode == Uci) {
+        if (ponder != 0) {
+            char reply[6];
+            Output("\nbestmove %s ponder %s\n", text, MoveToText(ponder, reply));
+        } else {
+            Output("\nbestmove %s\n", text);
+        }
+    } else {
+        Highlight(true);
+        Output("\nmove %s\n\n", text);
+        Highlight(false);
+    }
+    MakeMove(gamePosition, move);
+}
+
+// The move to play from a search's line, and the reply it expects.
+struct Decision {
+    Move move;
+    Move expected;
+};
+
+Decision Decide(const SearchResult& result, Move fallback) {
+    if (result.line.empty()) return {fallback, 0};
+    return {result.line.front(), result.line.size() >= 2 ? result.line[1] : Move(0)};
+}
+
+// The first move of the filter of a UCI "go searchmoves" that is legal, else the first
+// legal move.
+Move FallbackMove(Position& pos) {
+    for (Move m : rootMoveFilter) {
+        if (MakeMove(pos, m)) {
+            UnmakeMove(pos);
+            return m;
+        }
+    }
+    return FirstLegalMove(pos);
+}
+
+// xboard, after the engine's move: searches the position after the expected reply until the
+// opponent moves. When the expected move comes, the search goes on as the game move and the
+// engine answers and ponders again; any other line ends it and is left to the command loop.
+void PonderOnOpponentsTime(Position& gamePosition, Move expected) {
+    while (expected != 0 && ponderEnabled && protocolMode == Xboard && !forceMode) {
+        Position root = gamePosition;
+        if (!MakeMove(root, expected)) return;
+        Move fallback = FirstLegalMove(root);
+        if (fallback == 0 || DrawByMaterial(root)) return;
+        SearchThread& thread = MainSearchThread();
+        ResetSearch(thread, Pondering);
+        ClearHistory(thread.ordering);
+        expectedReply = expected;
+        SearchResult result = IterativeDeepening(thread, root);
+        // A search that ended by itself still waits for the opponent's move.
+        while (searchState == Pondering && stopRequest == NoStop) {
+            SleepMs(PollSleepMs);
+            CheckInput();
+        }
+        expectedReply = 0;
+        if (stopRequest == StopAbort || stopRequest == StopQuit) return;
+        MakeMove(gamePosition, expected);
+        Decision decision = Decide(result, fallback);
+        Announce(gamePosition, decision.move, 0);
+        expected = decision.expected;
+    }
+}
+
+}  // namespace
+
+void Think(Position& gamePosition) {
+    if (ReportFinishedGame(gamePosition)) {
+        // UCI requires an answer to every "go"; 0000 is its null move.
+        if (protocolMode == Uci) {
+            AwaitStopCommand();
+            Output("\nbestmove 0000\n");
+        }
+        return;
+    }
+    // Kept in case no iteration leaves a line: the engine must always answer with a move.
+
+    Move fallback = FallbackMove(gamePosition);
+    bool ponder = protocolMode == Uci && goPonder;
+    goPonder = false;
+
+    SearchThread& thread = MainSearchThread();
+    ResetSearch(thread, ponder ? Pondering : Thinking);
+    Position rootPosition = gamePosition;
+    ClearHistory(thread.ordering);
+    PrintFenLine(gamePosition);
+
+    std::string bookText;
+    // A book move is for playing: an infinite search analyses the book position as any other.
+    Move bookMove = goInfinite && protocolMode == Uci ? 0 : ProbeBook(rootPosition, bookText);
+    if (bookMove != 0) {
+        if (protocolMode != Uci) Output(" 0 0 0 0      (%s)\n", bookText.c_str());
+        AwaitStopCommand();
+        stopRequest = StopMove;
+        Announce(gamePosition, bookMove, 0);
+        return;
+    }
+
+    SearchResult result = IterativeDeepening(thread, rootPosition);
+    if (result.ended == StopAbort || result.ended == StopQuit) return;
+    // A search that ended by itself (a mate or the last depth) still waits for "stop" when
+    // infinite, and for "ponderhit" or "stop" when pondering.
+    if (result.ended == NoStop) AwaitStopCommand();
+    Decision decision = Decide(result, fallback);
+    Announce(gamePosition, decision.move, decision.expected);
+    PonderOnOpponentsTime(gamePosition, decision.expected);
+}
+
+void Analyze(const Position& gamePosition) {
+    SetLimits(0, 0, 0, 0, 0);
+    SearchThread& thread = MainSearchThread();
+    ResetSearch(thread, Analyzing);
+    Position rootPosition = gamePosition;
+    ClearHash();
+    ClearHistory(thread.ordering);
+    PrintFenLine(gamePosition);
+    IterativeDeepening(thread, rootPosition);
+}

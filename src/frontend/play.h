@@ -1,0 +1,20 @@
+// The engine's own moves and open-ended analysis: the front end's side of a search. It
+// probes the book, runs the deepening loop, then announces and plays the move.
+#pragma once
+
+#include "board/position.h"
+#include "search/searchhooks.h"
+
+// xboard's "hard": after its move the engine searches on the opponent's time.
+extern bool ponderEnabled;
+// The opponent's move the pondering search expects (0 when not pondering).
+extern Move expectedReply;
+
+// The hooks through which the searches read input and report while the front end runs.
+extern const SearchHooks FrontEndHooks;
+
+// Decides, announces and plays the engine's move in gamePosition, or prints the result of
+// a finished game.
+void Think(Position& gamePosition);
+// Searches gamePosition without limits, one line per iteration, until told to stop.
+void Analyze(const Position& gamePosition);

@@ -1,0 +1,144 @@
+#include "frontend/searchreport.h"
+
+#include "board/attacks.h"
+#include "board/makemove.h"
+#include "board/move.h"
+#include "board/movegen.h"
+#include "board/san.h"
+#include "frontend/commandloop.h"
+#include "frontend/output.h"
+#include "search/searchstate.h"
+#include "search/searchthread.h"
+
+namespace {
+
+long long NodesPerSecond(uint64_t nodes, int32_t elapsed) {
+    return (long long)(nodes / uint64_t(elapsed)) * 1000;
+}
+
+// The unprinted line with the greatest score, earlier slots winning ties; nullptr when
+// every filled line has been printed.
+const RootLine* BestUnprintedLine(const RootLine* rootLines, const bool* printed) {
+    const RootLine* best = nullptr;
+    int bestScore = -Infinity;
+    for (int i = 0; i < RootLineCount; ++i) {
+        const RootLine& entry = rootLines[i];
+        if (entry.line.empty()) break;
+        if (printed[i]) continue;
+        if (entry.score > bestScore) {
+            bestScore = entry.score;
+            best = &entry;
+        }
+    }
+    return best;
+}
+
+void PrintUciLines(const SearchThread& thread, int depth) {
+    bool printed[RootLineCount] = {};
+    uint64_t nodes = thread.nodes;
+    for (int k = 1; k <= multiPV && k <= RootLineCount; ++k) {
+        const RootLine* entry = BestUnprintedLine(thread.rootLines, printed);
+        if (!entry) continue;
+        printed[entry - thread.rootLines] = true;
+        int s = entry->score;
+        int32_t elapsed = ElapsedMs();
+        Output("info multipv %d ", k);
+        Output("depth %d ", depth);
+        Output("score");
+        if (s >= MateBound) {
+            Output(" mate %d", (MateScore - s) / 2 + 1);
+        } else if (s <= -MateBound) {
+            Output(" mate -%d", (s + MateScore) / 2);
+        } else {
+            Output(" cp %d", s);
+        }
+        Output(" time %lld", (long long)elapsed);
+        Output(" nodes %lld", (long long)nodes);
+        if (elapsed > 0) Output(" nps %lld", NodesPerSecond(nodes, elapsed));
+        Output(" pv ");
+        char text[6];
+        for (Move m : entry->line) Output("%s ", MoveToText(m, text));
+        Output("\n");
+    }
+    int32_t elapsed = ElapsedMs();
+    if (elapsed > 0) {
+        Output("info time %lld", (long long)elapsed);
+        Output(" nodes %lld", (long long)nodes);
+        Output(" nps %lld\n", NodesPerSecond(nodes, elapsed));
+    }
+}
+
+void PrintConsoleLine(const IterationReport& report) {
+    const MoveLine& bestLine = report.thread.bestLine;
+    int score = report.score;
+    Output(" %2d", report.depth);
+    Output(" %9d ", score);
+    Output(" %7d ", ElapsedMs() / 10);
+    Output(" %12lld ", (long long)report.thread.nodes);
+    Output(" ");
+    Position copy = report.root;
+    int moveNumber = copy.ply / 2 + 1;
+    for (size_t i = 0; i < bestLine.size(); ++i) {
+        Move m = bestLine[i];
+        if (copy.sideToMove == White) {
+            Output("%d. ", moveNumber++);
+        } else if (i == 0) {
+            Output("%d. ... ", moveNumber++);
+        }
+        char san[SanBufferSize];
+        Output("%s", MoveToSan(m, copy, san));
+        // A full game history leaves the rest of the variation unwritten.
+        if (!MakeMove(copy, m)) break;
+        if (InCheck(copy)) {
+            int ply = int(i);
+            // The mate that the score announces falls on this move.
+            if (score == MateIn(ply + 1) || score == MatedIn(ply + 1)) {
+                Output("#");
+                Output(score > 0 ? " {+" : " {-");
+                Output("Mate in %d}", ply / 2 + 1);
+            } else {
+                Output("+");
+            }
+        }
+        if (i == 0) Output("%s", report.mark);
+        Output(" ");
+    }
+    Output("\n");
+}
+
+}  // namespace
+
+void PrintSearchLine(const IterationReport& report) {
+    if (protocolMode == Uci) {
+        PrintUciLines(report.thread, report.depth);
+    } else {
+        PrintConsoleLine(report);
+    }
+}
+
+namespace {
+Move currentRootMove = 0;
+int currentRootMoveNumber = 0;
+}  // namespace
+
+void PrintCurrentMove(Move move, int number) {
+    currentRootMove = move;
+    currentRootMoveNumber = number;
+    if (protocolMode != Uci || ElapsedMs() <= 1000) return;
+    char text[6];
+    Output("info currmove %s", MoveToText(move, text));
+    Output(" currmovenumber %d\n", number);
+}
+
+void PrintSearchStatus() {
+    const SearchThread& thread = MainSearchThread();
+    Position root = gamePosition;
+    int total = CountLegalMoves(root);
+    Output("stat01: %d %llu %d %d %d", ElapsedMs() / 10, (unsigned long long)thread.nodes,
+           thread.iterationDepth, total - currentRootMoveNumber, total);
+    if (currentRootMove != 0 && currentRootMoveNumber > 0) {
+        char san[SanBufferSize];
+        Output(" %s", MoveToSan(currentRootMove, root, san));
+    }
+    Output("\n");
+}

@@ -1,0 +1,14 @@
+// The report of one iteration: UCI info lines, or one line of depth, score, time, nodes and
+// the principal variation in SAN for the console and xboard.
+#pragma once
+
+#include "board/types.h"
+#include "search/searchhooks.h"
+
+// The search's iteration hook.
+void PrintSearchLine(const IterationReport& report);
+// The search's root-move hook: UCI's currmove lines once a search has run a second.
+void PrintCurrentMove(Move move, int number);
+// xboard's answer to "." during analysis: time, nodes, depth, root moves left and in all,
+// and the root move being searched.
+void PrintSearchStatus();

@@ -1,0 +1,7 @@
+#include "search/searchhooks.h"
+
+SearchHooks searchHooks = {
+    [] {},
+    [](const IterationReport&) {},
+    [](Move, int) {},
+};

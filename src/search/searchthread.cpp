@@ -1,0 +1,18 @@
+#include "search/searchthread.h"
+
+#include <memory>
+
+SearchThread& MainSearchThread() {
+    // On the heap: the record is large, and a static one would cost every test binary.
+    static const std::unique_ptr<SearchThread> main = std::make_unique<SearchThread>();
+    return *main;
+}
+
+void ResetSearch(SearchThread& thread, SearchState state) {
+    searchState = state;
+    stopRequest = NoStop;
+    thread.nodes = 0;
+    thread.bestLine.clear();
+    for (CheckHint& hint : thread.checkHint) hint = CheckUnknown;
+    StartSearchClock();
+}

@@ -1,0 +1,70 @@
+#!/bin/bash
+# At the slowest strength settings the engine still answers at once: "stop", "isready" and
+# "quit" are served during the first iteration (the search has no line yet and answers with
+# its first legal move), with LimitKNPS 0 and with an unreadable UCI_Elo under the limit.
+# The latencies are printed; the bound checked is generous, for loaded machines and the
+# sanitizer build (the fault was 20 to 45 seconds).
+set -u
+engine=$1
+bound_ms=1000
+work=$(mktemp -d)
+trap 'exec 3>&-; kill $pid 2>/dev/null; rm -rf "$work"' EXIT
+cd "$work"
+
+start() {
+    mkfifo input
+    "$engine" < input > output 2> errors &
+    pid=$!
+    exec 3> input
+}
+send() { echo "$1" >&3; }
+fail() { echo "FAIL: $1"; echo "--- output:"; tail -20 output; cat errors; exit 1; }
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# Waits until the pattern occurs n times; prints the milliseconds waited.
+wait_for() {
+    local begin=$(now_ms)
+    for _ in $(seq 2000); do
+        if [ "$(grep -c "$1" output)" -ge "$2" ]; then
+            echo $(($(now_ms) - begin))
+            return 0
+        fi
+        sleep 0.005
+    done
+    fail "no $2 x '$1'"
+}
+within() {
+    echo "$1: $2 ms"
+    [ "$2" -le $bound_ms ] || fail "$1 took $2 ms"
+}
+stop_engine() {
+    exec 3>&-
+    wait $pid
+    rm -f input output errors
+}
+
+for setting in "name LimitKNPS value 0" "name UCI_LimitStrength value true|name UCI_Elo value abc"; do
+    start
+    send uci
+    wait_for '^uciok$' 1 > /dev/null
+    IFS='|' read -ra options <<< "$setting"
+    for option in "${options[@]}"; do send "setoption $option"; done
+    send "position startpos moves e2e4"
+    send "go infinite"
+    sleep 0.5
+    send isready
+    within "$setting: isready during the first iteration" "$(wait_for '^readyok$' 1)"
+    send stop
+    within "$setting: stop during the first iteration" "$(wait_for '^bestmove' 1)"
+    # With no line yet, the first legal move in generation order.
+    grep -q '^bestmove [a-h][1-8][a-h][1-8]' output || fail "no legal move announced"
+    send "position startpos"
+    send "go wtime 300000 btime 300000"
+    sleep 0.5
+    send quit
+    begin=$(now_ms)
+    for _ in $(seq 400); do kill -0 $pid 2>/dev/null || break; sleep 0.005; done
+    kill -0 $pid 2>/dev/null && fail "$setting: still running after quit"
+    within "$setting: quit during the first iteration" $(($(now_ms) - begin))
+    stop_engine
+done
+echo "slow settings ok"
