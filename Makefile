@@ -5,8 +5,8 @@
 # make fuzz: build the libFuzzer targets of fuzz/ with clang and run each for FUZZ_SECONDS
 #            seconds, from its seeds in fuzz/seeds/NAME and its corpus in build/fuzz/corpus/NAME.
 # make install [PREFIX=/usr/local]: the 64-bit engine in PREFIX/bin, its book, the test
-#            suite and a PolyGlot settings file in PREFIX/share/talun (the directory an
-#            interface starts it in, since the engine reads its book from there).
+#            suite and a PolyGlot settings file in PREFIX/share/talun (where the engine
+#            looks for its book when its working directory has none).
 JOBS ?= $(shell nproc)
 CONFIGS := 64 32 sanitize
 FLAGS_64 :=
@@ -41,7 +41,10 @@ test-$(1): build-$(1)
 endef
 $(foreach config,$(CONFIGS),$(eval $(call CONFIG_RULES,$(config))))
 
-run: build-64
+# Only the engine: the tests and benchmarks of build-64 are not needed to play.
+run: deps
+	cmake -S . -B build/64 > /dev/null
+	cmake --build build/64 -j $(JOBS) --target talun
 	mkdir -p data
 	cd data && ../build/64/talun
 

@@ -40,7 +40,7 @@ int main() {
     std::vector<double> loads;
     for (int run = 0; run < Runs; ++run) {
         auto start = std::chrono::steady_clock::now();
-        LoadBook();
+        LoadBook({});
         loads.push_back(Milliseconds(start));
     }
     fflush(stdout);

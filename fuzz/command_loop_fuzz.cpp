@@ -3,10 +3,10 @@
 // or reach outside the session: lines selecting "quit", the commands that read or write
 // files the input names (book, epdtest, load, mt; they have targets of their own), analysis
 // and pondering without end (analyze, hard, go infinite, go ponder), the benchmark, deep
-// perft counts and hash sizes. Searches stay bounded: a UCI "go" gets a
-// node limit after its own words, and after every line a limit that is too loose, or the
-// strength limit's sleeping, is replaced by a node limit, and a set-up no game reaches (see
-// GameLike) by the initial position.
+// perft counts and table sizes (setoption name Hash, memory). Searches stay bounded: a UCI
+// "go" gets a node limit after its own words, and after every line a limit that is too
+// loose, or the strength limit's sleeping, is replaced by a node limit, and a set-up no game
+// reaches (see GameLike) by the initial position.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -35,7 +35,7 @@ bool Admit(std::string& line) {
     if (ParseMove(line.c_str(), gamePosition) != 0) return true;
     if (Selects(line, "quit", 1) || Selects(line, "book", 4) || Selects(line, "epdtest", 3) ||
         Selects(line, "load", 2) || Selects(line, "mt", 2) || Selects(line, "analyze", 2) ||
-        Selects(line, "hard", 4) || Selects(line, "bench", 5)) {
+        Selects(line, "hard", 4) || Selects(line, "bench", 5) || Selects(line, "memory", 6)) {
         return false;
     }
     if (Selects(line, "perft", 3)) {

@@ -9,6 +9,11 @@ command -v file > /dev/null || missing+=(file)
 dpkg -s g++-multilib > /dev/null 2>&1 || missing+=(g++-multilib)
 # The adapter through which a test runs the engine behind an xboard-speaking interface.
 [ -x /usr/games/polyglot ] || missing+=(polyglot)
+# A match under xboard without a display, against fairymax.
+[ -x /usr/games/xboard ] || missing+=(xboard)
+command -v xvfb-run > /dev/null || missing+=(xvfb)
+command -v xauth > /dev/null || missing+=(xauth)
+[ -x /usr/games/fairymax ] || missing+=(fairymax)
 if [ ${#missing[@]} -eq 0 ]; then exit 0; fi
 if [ "$(id -u)" != 0 ]; then
   echo "missing packages: ${missing[*]}; install them or run this as root" >&2

@@ -1,11 +1,16 @@
 #!/bin/bash
 # Plays talun against another engine in Debian's xboard (match mode, no GUI, under Xvfb) and
-# fails on an illegal move, a time forfeit, a crash, a hang or an unfinished game.
-# Usage: tools/xboard_match.sh TALUN OPPONENT GAMES [TIME [INCREMENT [OUTDIR]]]
+# fails on an illegal move, a time forfeit, a crash, a hang, an unfinished game or a start
+# that xboard reports as failed.
+# Usage: [BOOK=none] tools/xboard_match.sh TALUN OPPONENT GAMES [TIME [INCREMENT [OUTDIR]]]
 #   TALUN     path of the talun executable
 #   OPPONENT  an xboard engine command, such as fairymax or "phalanx -l- -b-"
-#   TIME      minutes[:seconds] per game (default 0:30), INCREMENT seconds (default 0.3)
+#   TIME      minutes[:seconds] per game (default 0:30), INCREMENT seconds (default 0.3;
+#             -1 for 40 moves per TIME, repeated)
 #   OUTDIR    where the games (games.pgn) and xboard's debug log go (default: a temp dir)
+#   BOOK=none starts talun in an empty directory instead of one with a small book.
+#   UCI=1 runs talun as a UCI engine behind the PolyGlot adapter (package polyglot).
+#   PONDER=1 lets both engines think on the opponent's time.
 # Needs the packages xboard, xvfb and xauth, and the opponent's package.
 set -u
 talun=$(readlink -f "$1")
@@ -22,11 +27,10 @@ for tool in "$xboard" xvfb-run; do
   command -v "$tool" > /dev/null || { echo "missing $tool"; exit 77; }
 done
 
-# Each engine runs in its own directory. talun's gets a small opening book: varied openings,
-# and without any book talun's start-up line "book.txt not found" makes xboard take the
-# engine for one that failed to start (xboard treats any "not found" that way).
+# Each engine runs in its own directory. talun's gets a small opening book of its own, for
+# varied openings from a few lines (unless BOOK=none).
 mkdir -p "$outdir/talun" "$outdir/opponent"
-cat > "$outdir/talun/book.txt" << 'BOOK'
+[ "${BOOK:-}" = none ] || cat > "$outdir/talun/book.txt" << 'BOOK'
 e2e4 e7e5 g1f3 b8c6 f1b5 a7a6
 e2e4 e7e5 g1f3 b8c6 f1c4 f8c5
 e2e4 c7c5 g1f3 d7d6 d2d4 c5d4
@@ -42,19 +46,30 @@ BOOK
 pgn="$outdir/games.pgn"
 rm -f "$pgn"
 
-# A game lasts at most both clocks plus the increments of a long game; allow twice that.
+# A game lasts at most both clocks plus the increments of a long game; allow twice that. A
+# negative increment is xboard's classical control, 40 moves per session: a long game has
+# four sessions.
 minutes=${time_control%%:*}
 seconds=0
 [[ $time_control == *:* ]] && seconds=${time_control#*:}
 per_game=$(awk -v m="$minutes" -v s="$seconds" -v i="$increment" \
-  'BEGIN { print int(2 * (m * 60 + s + 150 * i) + 30) }')
+  'BEGIN { sessions = i < 0 ? 4 : 1; if (i < 0) i = 0
+           print int(2 * ((m * 60 + s) * sessions + 150 * i) + 30) }')
 limit=$((games * per_game * 2 + 60))
+
+ponder=false
+[ "${PONDER:-}" = 1 ] && ponder=true
+first="$talun"
+if [ "${UCI:-}" = 1 ]; then
+  command -v polyglot > /dev/null || { echo "missing polyglot"; exit 77; }
+  first="polyglot -noini -log true -lf $outdir/polyglot.log -ec $talun -ed $outdir/talun"
+fi
 
 cd "$outdir"
 timeout "$limit" xvfb-run -a "$xboard" -noGUI -settingsFile /dev/null -saveSettingsOnExit false \
-  -fcp "$talun" -fd "$outdir/talun" -scp "$opponent" -sd "$outdir/opponent" \
+  -fcp "$first" -fd "$outdir/talun" -scp "$opponent" -sd "$outdir/opponent" \
   -matchGames "$games" -tc "$time_control" -inc "$increment" \
-  -autoCallFlag true -ponderNextMove false -popupExitMessage false \
+  -autoCallFlag true -ponderNextMove "$ponder" -popupExitMessage false \
   -saveGameFile "$pgn" -debugMode true -nameOfDebugFile "$outdir/xboard.debug" \
   > "$outdir/xboard.out" 2>&1
 status=$?
@@ -81,6 +96,15 @@ awk -v want="$games" '
     printf "games %d of %d, talun scored %.1f\n", n, want, score
     if (n < want || unfinished > 0) { printf "unfinished games: %d\n", want - n + unfinished; exit 1 }
   }' "$pgn" || exit 1
+
+# The lowest clock talun was told it had (xboard sends "time" in centiseconds).
+awk '/>first : time [0-9-]+$/ { t = $NF + 0; if (n++ == 0 || t < low) low = t }
+  END { if (n) printf "lowest clock of talun: %.2f s\n", low / 100 }' "$outdir/xboard.debug"
+
+# xboard reports a start-up line it takes for a failure ("not found", ...) and plays on.
+if grep -q "Failed to start" "$outdir/xboard.out"; then
+  grep "Failed to start" "$outdir/xboard.out"; exit 1
+fi
 
 # Terminations that point at a fault of either engine or of the protocol.
 faults=$(grep -i -E "illegal|on time|forfeit|crash|exited|disconnect|killed|false claim|stalled" "$pgn")

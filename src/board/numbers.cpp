@@ -74,3 +74,9 @@ int32_t TruncateToInt32(double value) {
     if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
     return int32_t(value);
 }
+
+int32_t SaturateToInt32(int64_t value) {
+    if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return int32_t(value);
+}

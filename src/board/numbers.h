@@ -10,3 +10,5 @@ int64_t ReadLong(const char* text);
 double ReadFloat(const char* text);
 // A double converted by truncation toward zero, saturating at the int32 range (NaN gives 0).
 int32_t TruncateToInt32(double value);
+// An int64 held in the int32 range.
+int32_t SaturateToInt32(int64_t value);

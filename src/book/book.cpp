@@ -1,6 +1,10 @@
 #include "book/book.h"
 
+#include <sys/random.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 #include "board/makemove.h"
@@ -11,6 +15,7 @@
 #include "frontend/output.h"
 
 Book book;
+uint64_t bookRandomState = 0;
 
 namespace {
 
@@ -35,6 +40,22 @@ void WriteLittleEndian(unsigned char* bytes, uint64_t value, int size) {
 }
 
 }  // namespace
+
+uint64_t NextBookRandom() {
+    uint64_t z = (bookRandomState += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+void SeedBookRandom() {
+    uint64_t entropy = 0;
+    if (getrandom(&entropy, sizeof entropy, GRND_NONBLOCK) != ssize_t(sizeof entropy)) entropy = 0;
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    uint64_t nanoseconds = uint64_t(now.tv_sec) * 1000000000ull + uint64_t(now.tv_nsec);
+    bookRandomState = entropy ^ nanoseconds ^ (uint64_t(getpid()) << 40);
+}
 
 void AddBookCount(uint64_t key, int64_t amount) {
     int32_t& count = book.entries[key];
@@ -104,22 +125,36 @@ void AddBookLine(const char* line) {
     }
 }
 
-void LoadBook() {
-    ClearBook();
-    if (LoadBookFile("book.bin")) return;
-    FILE* file = fopen("book.txt", "r");
-    if (!file) {
-        Output("book.txt not found\n");
-        return;
-    }
-    Output("reading book.txt...\n");
+namespace {
+
+// Builds the book from the text file at path; false (and nothing printed) when it cannot be
+// opened.
+bool LoadBookText(const std::string& path) {
+    FILE* file = fopen(path.c_str(), "r");
+    if (!file) return false;
+    Output("reading %s...\n", path.c_str());
     char line[BookLineSize];
     while (ReadTextPiece(file, line, BookLineSize)) {
         SetStartPosition(book.scratch);
         AddBookLine(line);
     }
     fclose(file);
-    Output("book.txt: %d nodes\n", int(book.entries.size()));
+    Output("%s: %d nodes\n", path.c_str(), int(book.entries.size()));
+    return true;
+}
+
+}  // namespace
+
+void LoadBook(const std::vector<std::string>& directories) {
+    ClearBook();
+    if (LoadBookFile("book.bin") || LoadBookText("book.txt")) return;
+    for (const std::string& directory : directories) {
+        std::string binary = directory + "/book.bin";
+        if (access(binary.c_str(), R_OK) == 0 && LoadBookFile(binary.c_str())) return;
+        if (LoadBookText(directory + "/book.txt")) return;
+    }
+    // Interfaces take a start-up line with "not found" in it for a failed start.
+    Output("no book file: the book is empty\n");
 }
 
 Move ProbeBook(const Position& pos, std::string& text) {
@@ -156,7 +191,7 @@ Move ProbeBook(const Position& pos, std::string& text) {
         text += share;
         if (i + 1 < candidates.size()) text += ", ";
     }
-    uint64_t r = NextRandom64() % uint64_t(total);
+    uint64_t r = NextBookRandom() % uint64_t(total);
     uint64_t sum = 0;
     for (const BookCandidate& candidate : candidates) {
         sum += uint64_t(candidate.count);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "board/position.h"
 #include "board/types.h"
@@ -15,11 +16,21 @@ struct Book {
 };
 
 extern Book book;
+// The state of the book's own generator (splitmix64): every draw advances it, so the choices
+// do not repeat in a cycle within a process.
+extern uint64_t bookRandomState;
+
+uint64_t NextBookRandom();
+// Seeds the generator from the system's entropy, the clock in nanoseconds and the process
+// id, so engines started at the same moment choose apart.
+void SeedBookRandom();
 
 void ClearBook();
 bool LoadBookFile(const char* path);
 bool SaveBookFile(const char* path);
-void LoadBook();
+// Loads book.bin, else book.txt, from the working directory, else from the first of the
+// directories that holds either; with none the book knows only the starting position.
+void LoadBook(const std::vector<std::string>& directories);
 void AddBookLine(const char* line);
 // A book move for the position or 0; text receives the candidates with their shares. The
 // text grows with the candidates, so no list is ever cut short.

@@ -117,8 +117,7 @@ void RunEpdPosition(const Position& position, const char* line, int confirmation
                     int& solved, double& time) {
     SearchThread& thread = MainSearchThread();
     ResetSearch(thread, EpdTesting);
-    ClearHash();
-    ClearHistory(thread.ordering);
+    ClearSearchMemory();
     progress = {
         line, confirmations, 0, 0, searchLimits.hardMs / 1000.0, searchHooks.reportIteration};
     searchHooks.reportIteration = ReportEpdIteration;

@@ -6,6 +6,7 @@
 #include "frontend/boardtext.h"
 #include "frontend/commandloop.h"
 #include "frontend/input.h"
+#include "frontend/options.h"
 #include "frontend/output.h"
 #include "frontend/play.h"
 #include "frontend/searchreport.h"
@@ -72,8 +73,7 @@ void Act(Action action, const char* line) {
             stopRequest = StopAbort;
             break;
         case Action::MultiPv:
-            // Only "setoption name MultiPV value N" is served during a search.
-            SetMultiPvOption(line);
+            SetOptionLine(line, /*duringSearch*/ true);
             break;
         case Action::Board:
             PrintBoard(gamePosition);

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <regex>
+#include <string>
 
 #include "board/makemove.h"
 #include "board/position.h"
@@ -14,12 +16,15 @@
 #include "diagnostics/perft.h"
 #include "frontend/boardtext.h"
 #include "frontend/input.h"
+#include "frontend/options.h"
 #include "frontend/output.h"
 #include "frontend/play.h"
 #include "frontend/timecontrol.h"
 #include "frontend/uci.h"
 #include "frontend/xboard.h"
 #include "search/searchstate.h"
+#include "search/searchthread.h"
+#include "search/tt.h"
 
 ProtocolMode protocolMode = Console;
 bool forceMode = false;
@@ -34,46 +39,87 @@ struct Command {
     const char* keyword;
     int minLength;
     CommandHandler handler;
+    const char* description;  // one line for "help"
 };
+
+void HelpCommand(const char* line);
 
 // Tested in this order: the order and the minimum lengths decide which abbreviation selects
 // which command.
 const Command Commands[] = {
-    {"analyze", 2, AnalyzeCommand},
-    {"bench", 5, BenchCommand},
-    {"bk", 2, [](const char*) { ShowBookMoves(); }},
-    {"board", 1, [](const char*) { PrintBoard(gamePosition); }},
-    {"book", 4, BookCommand},
-    {"easy", 4, [](const char*) { ponderEnabled = false; }},
-    {"epdtest", 3, EpdTestCommand},
-    {"eval", 1, [](const char*) { EvalCommand(); }},
-    {"fen", 3, [](const char*) { PrintFen(gamePosition); }},
-    {"force", 5, ForceCommand},
-    {"go", 2, GoCommand},
-    {"hard", 4, [](const char*) { ponderEnabled = true; }},
-    {"isready", 7, IsReadyCommand},
-    {"limit", 2, LimitCommand},
-    {"list", 2, [](const char*) { ListCommand(); }},
-    {"load", 2, LoadPositionCommand},
-    {"mirror", 2, [](const char*) { MirrorPosition(gamePosition); }},
-    {"mt", 2, MirrorTestCommand},
-    {"new", 3, NewCommand},
-    {"perft", 3, PerftCommand},
-    {"ping", 4, PingCommand},
-    {"position", 8, PositionCommand},
-    {"protover", 8, ProtoverCommand},
-    {"quit", 1, [](const char*) { exit(0); }},
-    {"remove", 6, RemoveCommand},
-    {"sd", 2, SdCommand},
-    {"setboard", 8, SetboardCommand},
-    {"setoption", 8, SetOptionCommand},
-    {"sn", 2, SnCommand},
-    {"st", 2, StCommand},
-    {"time", 2, TimeCommand},
-    {"xboard", 6, XboardCommand},
-    {"uci", 3, UciCommand},
-    {"undo", 1, UndoCommand},
+    {"analyze", 2, AnalyzeCommand, "analyse the position until exit"},
+    {"bench", 5, BenchCommand, "search the bench positions; the last line is the signature"},
+    {"bk", 2, [](const char*) { ShowBookMoves(); }, "list the book moves with their shares"},
+    {"board", 1, [](const char*) { PrintBoard(gamePosition); }, "print the board"},
+    {"book", 4, BookCommand, "book clean | import FILE [PLIES [w|b]] | load FILE | save FILE"},
+    {"easy", 4, [](const char*) { ponderEnabled = false; }, "xboard: no pondering"},
+    {"epdtest", 3, EpdTestCommand, "FILE [SECONDS [N]]: run an EPD test suite"},
+    {"eval", 1, [](const char*) { EvalCommand(); }, "print the static evaluation"},
+    {"fen", 3, [](const char*) { PrintFen(gamePosition); }, "print the position as FEN"},
+    {"force", 5, ForceCommand, "play entered moves without answering them"},
+    {"go", 2, GoCommand, "leave force mode and move for the side to move"},
+    {"hard", 4, [](const char*) { ponderEnabled = true; }, "xboard: ponder on the opponent's time"},
+    {"help", 1, HelpCommand, "list the commands"},
+    {"isready", 7, IsReadyCommand, "answer readyok"},
+    {"level", 5, LevelCommand, "MPS BASE INC: moves per session, base, increment"},
+    {"limit", 2, LimitCommand, "A B INC: set the increment to INC seconds"},
+    {"list", 2, [](const char*) { ListCommand(); }, "list the generated moves"},
+    {"load", 2, LoadPositionCommand, "FILE [N]: set the position from line N of a file"},
+    {"mirror", 2, [](const char*) { MirrorPosition(gamePosition); }, "mirror the position"},
+    {"memory", 6, MemoryCommand, "N: set the table to N MB"},
+    {"mt", 2, MirrorTestCommand, "FILE: evaluation symmetry check over a file"},
+    {"new", 3, NewCommand, "the initial position; leave force mode"},
+    {"nopost", 6, NopostCommand, "xboard mode: no thinking output"},
+    {"perft", 3, PerftCommand, "N: count the leaf nodes of the move tree of depth N"},
+    {"ping", 4, PingCommand, "N: answer pong N"},
+    {"position", 8, PositionCommand, "startpos|fen FEN [moves ...]: UCI position"},
+    {"post", 4, PostCommand, "xboard mode: print the thinking"},
+    {"protover", 8, ProtoverCommand, "N: print the xboard feature line"},
+    {"quit", 1, [](const char*) { exit(0); }, "end the program"},
+    {"remove", 6, RemoveCommand, "take back two moves"},
+    {"sd", 2, SdCommand, "N: search to depth N"},
+    {"setboard", 8, SetboardCommand, "FEN: set the position"},
+    {"setoption", 8, SetOptionCommand, "name X value Y: set a UCI option"},
+    {"sn", 2, SnCommand, "N: search N nodes"},
+    {"st", 2, StCommand, "X: search X seconds per move"},
+    {"time", 2, TimeCommand, "N: remaining clock time in centiseconds"},
+    {"xboard", 6, XboardCommand, "xboard mode"},
+    {"uci", 3, UciCommand, "UCI mode: identification and options"},
+    {"ucinewgame", 10, [](const char*) { ClearSearchMemory(); }, "empty the table and the history"},
+    {"undo", 1, UndoCommand, "take back one move"},
 };
+
+const Command* FindCommand(const char* line) {
+    for (const Command& command : Commands) {
+        if (MatchesCommand(line, command.keyword, command.minLength)) return &command;
+    }
+    return nullptr;
+}
+
+// The shortest prefix of the keyword that selects its command, in table order.
+int ShortestAbbreviation(const Command& command) {
+    std::string keyword = command.keyword;
+    for (size_t length = size_t(command.minLength); length < keyword.size(); ++length) {
+        if (FindCommand(keyword.substr(0, length).c_str()) == &command) return int(length);
+    }
+    return int(keyword.size());
+}
+
+void HelpCommand(const char*) {
+    for (const Command& command : Commands) {
+        std::string shortest(command.keyword, size_t(ShortestAbbreviation(command)));
+        Output("%-11s %-11s %s\n", command.keyword, shortest.c_str(), command.description);
+    }
+}
+
+// True when the text's first word has the shape of a move: coordinates (e2e4, e7e8q), SAN
+// (Nf3, exd5, e8=Q, Rad1, O-O) with any check or annotation marks after it.
+bool ReadsAsMove(const char* text) {
+    static const std::regex shape(
+        "(O-O(-O)?|[a-h][1-8][a-h][1-8][qrbnQRBN]?|[KQRBN][a-h]?[1-8]?x?[a-h][1-8]|"
+        "[a-h](x[a-h])?[1-8](=?[QRBNqrbn])?)[+#!?]*");
+    return std::regex_match(std::string(text, strcspn(text, " ")), shape);
+}
 
 // The next line: a queued one first (unlogged, no prompt), else one from standard input
 // after the console prompt. The end of input ends the program as "quit" does. A UCI
@@ -115,21 +161,28 @@ const char* FindWord(const char* line, int index) {
     return line;
 }
 
+bool WordIs(const char* word, const char* text) {
+    size_t length = strcspn(word, " ");
+    return length == strlen(text) && strncmp(word, text, length) == 0;
+}
+
 namespace {
 
 void Dispatch(const char* line) {
     Move move = ParseMove(line, gamePosition);
     if (move) {
-        if (MakeMove(gamePosition, move) && !forceMode) Think(gamePosition);
+        if (MakeMove(gamePosition, move)) {
+            if (!forceMode) Think(gamePosition);
+        } else if (protocolMode == Console) {
+            Output("Illegal move: %s\n", line);
+        }
         return;
     }
-    for (const Command& command : Commands) {
-        if (MatchesCommand(line, command.keyword, command.minLength)) {
-            command.handler(line);
-            return;
-        }
+    if (const Command* command = FindCommand(line)) {
+        command->handler(line);
+    } else if (protocolMode == Console) {
+        Output(ReadsAsMove(line) ? "Illegal move: %s\n" : "Unknown command: %s\n", line);
     }
-    if (protocolMode == Console) Output("Unknown command: %s\n", line);
 }
 
 }  // namespace

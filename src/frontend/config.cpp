@@ -66,12 +66,12 @@ void ReadConfigFile(ConfigTable& table) {
     ReadConfigFromPath(table, "Talun.ini");
 }
 
-int32_t GetConfigInt(const ConfigTable& table, const char* key, int32_t defaultValue) {
+const char* GetConfigText(const ConfigTable& table, const char* key) {
     const ConfigEntry* entry = FindEntry(table, key);
-    return entry ? ReadInt(entry->value) : defaultValue;
+    return entry ? entry->value : nullptr;
 }
 
-double GetConfigFloat(const ConfigTable& table, const char* key, double defaultValue) {
-    const ConfigEntry* entry = FindEntry(table, key);
-    return entry ? ReadFloat(entry->value) : defaultValue;
+int32_t GetConfigInt(const ConfigTable& table, const char* key, int32_t defaultValue) {
+    const char* value = GetConfigText(table, key);
+    return value ? ReadInt(value) : defaultValue;
 }

@@ -22,6 +22,7 @@ extern ConfigTable configTable;
 void ReadConfigFile(ConfigTable& table);
 // The same from a given file; false (and an empty table) when it cannot be opened.
 bool ReadConfigFromPath(ConfigTable& table, const char* path);
+// The value text of the first entry with this key, or nullptr when no entry has it.
+const char* GetConfigText(const ConfigTable& table, const char* key);
 // The value of the first entry with this key, or the default when no entry has it.
 int32_t GetConfigInt(const ConfigTable& table, const char* key, int32_t defaultValue);
-double GetConfigFloat(const ConfigTable& table, const char* key, double defaultValue);

@@ -9,9 +9,11 @@
 #include "frontend/checkinput.h"
 #include "frontend/commandloop.h"
 #include "frontend/input.h"
+#include "frontend/options.h"
 #include "frontend/output.h"
 #include "frontend/searchreport.h"
 #include "frontend/uci.h"
+#include "frontend/xboard.h"
 #include "search/driver.h"
 #include "search/search.h"
 #include "search/searchthread.h"
@@ -19,7 +21,6 @@
 #include "search/tt.h"
 
 const SearchHooks FrontEndHooks = {CheckInput, PrintSearchLine, PrintCurrentMove};
-bool ponderEnabled = false;
 Move expectedReply = 0;
 
 namespace {
@@ -45,7 +46,7 @@ bool ReportFinishedGame(Position& pos) {
 }
 
 void PrintFenLine(const Position& pos) {
-    if (protocolMode == Uci) return;
+    if (protocolMode == Uci || ThinkingHidden()) return;
     char fen[FenBufferSize];
     Output("\n%s\n\n", GetFen(pos, fen));
 }
@@ -123,6 +124,10 @@ void PonderOnOpponentsTime(Position& gamePosition, Move expected) {
 }  // namespace
 
 void Think(Position& gamePosition) {
+    bool ponder = protocolMode == Uci && goPonder;
+    goPonder = false;
+    // Only this search's own kind decides whether its answer waits.
+    searchState = ponder ? Pondering : Thinking;
     if (ReportFinishedGame(gamePosition)) {
         // UCI requires an answer to every "go"; 0000 is its null move.
         if (protocolMode == Uci) {
@@ -132,10 +137,7 @@ void Think(Position& gamePosition) {
         return;
     }
     // Kept in case no iteration leaves a line: the engine must always answer with a move.
-
     Move fallback = FallbackMove(gamePosition);
-    bool ponder = protocolMode == Uci && goPonder;
-    goPonder = false;
 
     SearchThread& thread = MainSearchThread();
     ResetSearch(thread, ponder ? Pondering : Thinking);
@@ -147,7 +149,9 @@ void Think(Position& gamePosition) {
     // A book move is for playing: an infinite search analyses the book position as any other.
     Move bookMove = goInfinite && protocolMode == Uci ? 0 : ProbeBook(rootPosition, bookText);
     if (bookMove != 0) {
-        if (protocolMode != Uci) Output(" 0 0 0 0      (%s)\n", bookText.c_str());
+        if (protocolMode != Uci && !ThinkingHidden()) {
+            Output(" 0 0 0 0      (%s)\n", bookText.c_str());
+        }
         AwaitStopCommand();
         stopRequest = StopMove;
         Announce(gamePosition, bookMove, 0);
@@ -169,8 +173,7 @@ void Analyze(const Position& gamePosition) {
     SearchThread& thread = MainSearchThread();
     ResetSearch(thread, Analyzing);
     Position rootPosition = gamePosition;
-    ClearHash();
-    ClearHistory(thread.ordering);
+    ClearSearchMemory();
     PrintFenLine(gamePosition);
     IterativeDeepening(thread, rootPosition);
 }

@@ -5,8 +5,6 @@
 #include "board/position.h"
 #include "search/searchhooks.h"
 
-// xboard's "hard": after its move the engine searches on the opponent's time.
-extern bool ponderEnabled;
 // The opponent's move the pondering search expects (0 when not pondering).
 extern Move expectedReply;
 

@@ -7,6 +7,7 @@
 #include "board/san.h"
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
+#include "frontend/xboard.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
 
@@ -68,11 +69,19 @@ void PrintUciLines(const SearchThread& thread, int depth) {
     }
 }
 
+// xboard shows a score beyond 100000 as a mate: 100000 + N for a mate in N moves,
+// -100000 - N when mated in N.
+int XboardScore(int score) {
+    if (score >= MateBound) return 100000 + (MateScore + 1 - score) / 2;
+    if (score <= -MateBound) return -100000 - (score + MateScore) / 2;
+    return score;
+}
+
 void PrintConsoleLine(const IterationReport& report) {
     const MoveLine& bestLine = report.thread.bestLine;
     int score = report.score;
     Output(" %2d", report.depth);
-    Output(" %9d ", score);
+    Output(" %9d ", protocolMode == Xboard ? XboardScore(score) : score);
     Output(" %7d ", ElapsedMs() / 10);
     Output(" %12lld ", (long long)report.thread.nodes);
     Output(" ");
@@ -109,6 +118,7 @@ void PrintConsoleLine(const IterationReport& report) {
 }  // namespace
 
 void PrintSearchLine(const IterationReport& report) {
+    if (ThinkingHidden()) return;
     if (protocolMode == Uci) {
         PrintUciLines(report.thread, report.depth);
     } else {

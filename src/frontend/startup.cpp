@@ -1,9 +1,14 @@
 #include "frontend/startup.h"
 
+#include <unistd.h>
+
+#include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
-#include <limits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "board/attacks.h"
 #include "board/position.h"
@@ -14,10 +19,10 @@
 #include "frontend/commandloop.h"
 #include "frontend/config.h"
 #include "frontend/input.h"
+#include "frontend/options.h"
 #include "frontend/output.h"
 #include "frontend/play.h"
 #include "search/searchhooks.h"
-#include "search/strength.h"
 #include "search/tt.h"
 
 const char* const EngineName = "Talun 8.0 RV";
@@ -25,27 +30,24 @@ const char* const ReleaseDate = "31-Dec-2010";
 
 namespace {
 
-constexpr int32_t NoKnpsGiven = 9999;
-
-// Thousands of nodes per second as nodes per second, held in the int32 range.
-int32_t KnpsToNps(int32_t knps) {
-    int64_t nps = int64_t(knps) * 1000;
-    if (nps > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (nps < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return int32_t(nps);
+// Where the book is looked for when the working directory has none: the installed share
+// directory next to the executable's bin/ (PREFIX/share/talun) and, for an executable in a
+// build tree (build/64/talun), the project's data/.
+std::vector<std::string> BookDirectories() {
+    std::vector<std::string> directories;
+    char executable[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", executable, sizeof executable - 1);
+    if (length <= 0) return directories;
+    executable[length] = '\0';
+    std::string home(executable, strrchr(executable, '/') - executable);
+    for (const char* relative : {"/../share/talun", "/../../data"}) {
+        char resolved[PATH_MAX];
+        if (realpath((home + relative).c_str(), resolved)) directories.push_back(resolved);
+    }
+    return directories;
 }
 
 }  // namespace
-
-void ApplyStrengthSettings(const ConfigTable& table) {
-    limitStrength = GetConfigInt(table, "UCI_LimitStrength", 0) != 0;
-    SetStrengthFromElo(GetConfigInt(table, "UCI_Elo", 2500));
-    int32_t knps = GetConfigInt(table, "LimitKNPS", NoKnpsGiven);
-    if (knps != NoKnpsGiven) {
-        npsLimit = KnpsToNps(knps);
-        limitStrength = true;
-    }
-}
 
 void SetHashSize(double megabytes) {
     HashResize resize = ResizeHash(megabytes);
@@ -71,7 +73,6 @@ int RunBenchAndExit() {
 void StartEngine() {
     ReadConfigFile(configTable);
     if (GetConfigInt(configTable, "WriteLog", 0) != 0) logFile = fopen("talun.log", "at");
-    ApplyStrengthSettings(configTable);
     Highlight(true);
     Output("\n%s (%s)\n\n", EngineName, ReleaseDate);
     Highlight(false);
@@ -79,9 +80,9 @@ void StartEngine() {
     InitAttackTables();
     InitZobrist();
     searchHooks = FrontEndHooks;
-    SetHashSize(GetConfigFloat(configTable, "HashMB", 32.0));
-    LoadBook();
-    randomState = uint32_t(uint64_t(time(nullptr)));
+    ApplyConfigOptions(configTable);
+    LoadBook(BookDirectories());
+    SeedBookRandom();
     SetStartPosition(gamePosition);
     InitEvalTables();
     CommandLoop();

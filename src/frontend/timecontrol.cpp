@@ -1,6 +1,7 @@
 #include "frontend/timecontrol.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
@@ -9,35 +10,66 @@
 #include "search/searchstate.h"
 
 int32_t incrementMs = 0;
+int32_t movesPerSession = 0;
+int32_t moveOverheadMs = DefaultMoveOverheadMs;
 
-namespace {
+namespace {}  // namespace
 
-int32_t Saturate(int64_t value) {
-    return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-}  // namespace
-
-void TimeBudget(int32_t remainingMs) {
-    int64_t quota = remainingMs / 20;
-    int64_t budget = quota + incrementMs;
+void TimeBudget(int32_t remainingMs, int32_t movesToGo) {
+    // With moves to go the clock is shared among them and two more, so that it reaches the
+    // control with a reserve; without, each move takes a twentieth of what is left.
+    int64_t quota = movesToGo > 0 ? remainingMs / (int64_t(movesToGo) + 2) : remainingMs / 20;
+    int64_t increment = incrementMs;
     // The increment is spent only while the clock, less a second, can pay for it.
-    if (budget > int64_t(remainingMs) - 1000) budget = quota;
+    if (quota + increment > int64_t(remainingMs) - 1000) increment = 0;
+    // Every move to come costs its overhead in transmission, whatever its budget: the
+    // overheads of the next moves (ReservedOverheads of them at most) are kept back. No move,
+    // time added after failed iterations included, takes more than the increment and
+    // MaxClockShare of what is left; nor, when fewer moves are to go, more than an even share
+    // among them and one more.
+    int64_t reserved = int64_t(moveOverheadMs) *
+                       (movesToGo > 0 ? std::min(movesToGo, ReservedOverheads) : ReservedOverheads);
+    int64_t usable = std::max<int64_t>(int64_t(remainingMs) - reserved, 0);
+    int64_t parts =
+        movesToGo > 0 ? std::min<int64_t>(int64_t(movesToGo) + 1, MaxClockShare) : MaxClockShare;
+    int64_t ceiling = std::min(usable / parts + increment, int64_t(remainingMs) - moveOverheadMs);
+    int64_t budget = std::min(quota + increment, ceiling);
     int64_t hard = std::max<int64_t>(budget, MinimumBudgetMs);
     int64_t soft = std::max<int64_t>(budget / 2, MinimumBudgetMs);
-    SetLimits(remainingMs, 0, 0, Saturate(hard), Saturate(soft));
+    SetLimits(remainingMs, 0, 0, SaturateToInt32(hard), SaturateToInt32(soft));
+    searchLimits.ceilingMs = SaturateToInt32(std::max(ceiling, hard));
 }
 
 void TimeCommand(const char* line) {
     const char* centiseconds = FindWord(line, 1);
     if (!centiseconds) return;
-    TimeBudget(Saturate(int64_t(ReadInt(centiseconds)) * 10));
+    TimeBudget(SaturateToInt32(int64_t(ReadInt(centiseconds)) * 10), MovesToNextControl());
+}
+
+int32_t MovesToNextControl() {
+    if (movesPerSession <= 0) return 0;
+    // ply / 2 is the number of moves the side to move has made.
+    return movesPerSession - (gamePosition.ply / 2) % movesPerSession;
+}
+
+void LevelCommand(const char* line) {
+    const char* moves = FindWord(line, 1);
+    const char* base = FindWord(line, 2);
+    const char* increment = FindWord(line, 3);
+    if (!moves || !base || !increment) return;
+    movesPerSession = std::max(ReadInt(moves), 0);
+    incrementMs = TruncateToInt32(ReadFloat(increment) * 1000.0);
+    int64_t baseMs = int64_t(ReadInt(base)) * 60000;
+    const char* colon = strchr(base, ':');
+    if (colon && colon < increment) baseMs += int64_t(ReadInt(colon + 1)) * 1000;
+    // Until the first "time" the whole base is on the clock.
+    if (baseMs > 0) TimeBudget(SaturateToInt32(baseMs), MovesToNextControl());
 }
 
 void LimitCommand(const char* line) {
     const char* seconds = FindWord(line, 3);
     if (!seconds) return;
-    incrementMs = Saturate(int64_t(ReadInt(seconds)) * 1000);
+    incrementMs = SaturateToInt32(int64_t(ReadInt(seconds)) * 1000);
 }
 
 void SdCommand(const char* line) {

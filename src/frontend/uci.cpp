@@ -1,6 +1,7 @@
 #include "frontend/uci.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -10,26 +11,18 @@
 #include "board/san.h"
 #include "frontend/commandloop.h"
 #include "frontend/input.h"
+#include "frontend/options.h"
 #include "frontend/output.h"
 #include "frontend/startup.h"
 #include "frontend/timecontrol.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
 #include "search/strength.h"
-#include "search/tt.h"
 
 bool goInfinite = false;
 bool goPonder = false;
 
 namespace {
-
-constexpr int NoKnpsGiven = 9999;
-
-// True when the word that starts at word (up to a space or the end) is exactly text.
-bool WordIs(const char* word, const char* text) {
-    size_t length = strcspn(word, " ");
-    return length == strlen(text) && strncmp(word, text, length) == 0;
-}
 
 // Plays the move texts of line from word index first on, up to the first one that names no
 // legal move of the game position.
@@ -60,43 +53,12 @@ void UciCommand(const char*) {
     protocolMode = Uci;
     Output("id name %s\n", EngineName);
     Output("id author Tovin Arrasek\n");
-    Output("option name Hash type spin default 1 min 1 max 1024\n");
-    Output("option name MultiPV type spin default 1 min 1 max %d\n", RootLineCount);
-    Output("option name UCI_LimitStrength type check default false\n");
-    Output("option name UCI_Elo type spin default 2100 min 1200 max 2400\n");
-    Output("option name LimitKNPS type spin default 9999 min 1 max 9999\n");
+    PrintOptions();
     Output("uciok\n");
 }
 
 void IsReadyCommand(const char*) {
     Output("readyok\n");
-}
-
-void SetMultiPvOption(const char* line) {
-    const char* name = FindWord(line, 2);
-    const char* value = FindWord(line, 4);
-    if (name && value && WordIs(name, "MultiPV")) multiPV = ReadInt(value);
-}
-
-void SetOptionCommand(const char* line) {
-    const char* name = FindWord(line, 2);
-    const char* value = FindWord(line, 4);
-    if (!name || !value) return;
-    if (WordIs(name, "MultiPV")) {
-        SetMultiPvOption(line);
-    } else if (WordIs(name, "Hash")) {
-        SetHashSize(ReadFloat(value));
-    } else if (WordIs(name, "UCI_LimitStrength")) {
-        limitStrength = !WordIs(value, "false") && !WordIs(value, "0");
-    } else if (WordIs(name, "UCI_Elo")) {
-        SetStrengthFromElo(ReadInt(value));
-    } else if (WordIs(name, "LimitKNPS")) {
-        int32_t knps = ReadInt(value);
-        if (knps != NoKnpsGiven) {
-            npsLimit = TruncateToInt32(double(knps) * 1000.0);
-            limitStrength = true;
-        }
-    }
 }
 
 void PositionCommand(const char* line) {
@@ -116,6 +78,23 @@ void ReadGoParameters(const char* line) {
     mateGoal = 0;
     rootMoveFilter.clear();
     bool white = gamePosition.sideToMove == White;
+    // Of nodes, movetime and the clock the last one given sets the limits. The clock's budget
+    // is worked out once the whole line is read, since its increment and moves to go follow.
+    enum class Limit { None, Nodes, MoveTime, Clock } limit = Limit::None;
+    int64_t nodes = 0, moveTimeMs = 0, clockMs = 0, increment = incrementMs, movesToGo = 0,
+            depth = 0;
+    const struct Parameter {
+        const char* name;
+        Limit limit;
+        int64_t* value;
+    } parameters[] = {
+        {"nodes", Limit::Nodes, &nodes},
+        {"movetime", Limit::MoveTime, &moveTimeMs},
+        {white ? "wtime" : "btime", Limit::Clock, &clockMs},
+        {white ? "winc" : "binc", Limit::None, &increment},
+        {"movestogo", Limit::None, &movesToGo},
+        {"depth", Limit::None, &depth},
+    };
     for (const char* word = FindWord(line, 1); word; word = FindWord(word, 1)) {
         if (WordIs(word, "ponder")) {
             goPonder = true;
@@ -141,23 +120,34 @@ void ReadGoParameters(const char* line) {
             goInfinite = true;
             return;
         }
-        bool nodes = WordIs(word, "nodes"), movetime = WordIs(word, "movetime");
-        bool clock = WordIs(word, white ? "wtime" : "btime");
-        bool increment = WordIs(word, white ? "winc" : "binc");
-        if (!nodes && !movetime && !clock && !increment) continue;
-        word = FindWord(word, 1);
-        if (!word) return;
-        if (nodes) {
-            SetLimits(0, 0, uint64_t(ReadLong(word)), 0, 0);
-        } else if (movetime) {
-            int32_t ms = TruncateToInt32(double(ReadLong(word)));
-            SetLimits(ms, 0, 0, ms, ms);
-        } else if (clock) {
-            TimeBudget(ReadInt(word));
-        } else {
-            incrementMs = ReadInt(word);
+        for (const Parameter& parameter : parameters) {
+            if (!WordIs(word, parameter.name)) continue;
+            word = FindWord(word, 1);
+            if (!word) break;
+            *parameter.value = ReadLong(word);
+            if (parameter.limit != Limit::None) limit = parameter.limit;
+            break;
         }
+        if (!word) break;
     }
+    incrementMs = SaturateToInt32(increment);
+    switch (limit) {
+        case Limit::Nodes:
+            SetLimits(0, 0, uint64_t(nodes), 0, 0);
+            break;
+        case Limit::MoveTime:
+            SetLimits(SaturateToInt32(moveTimeMs), 0, 0, SaturateToInt32(moveTimeMs),
+                      SaturateToInt32(moveTimeMs));
+            break;
+        case Limit::Clock:
+            TimeBudget(SaturateToInt32(clockMs), SaturateToInt32(movesToGo));
+            break;
+        case Limit::None:
+            // A depth alone replaces every limit, as "sd" does.
+            if (depth > 0) SetLimits(0, 0, 0, 0, 0);
+            break;
+    }
+    if (depth > 0) searchLimits.depthLimit = SaturateToInt32(depth);
 }
 
 bool SearchAwaitsStop() {

@@ -12,9 +12,6 @@ extern bool goPonder;
 // Each receives the whole command line.
 void UciCommand(const char* line);
 void IsReadyCommand(const char* line);
-void SetOptionCommand(const char* line);
-// Serves a "setoption" line only when it names MultiPV: the one option taken during a search.
-void SetMultiPvOption(const char* line);
 void PositionCommand(const char* line);
 // Sets the search limits from the UCI words of a "go" line (an xboard "go" has none).
 void ReadGoParameters(const char* line);

@@ -8,6 +8,9 @@
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
 #include "frontend/startup.h"
+#include "search/tt.h"
+
+bool postThinking = false;
 
 namespace {
 constexpr size_t SetboardTextStart = 9;  // after "setboard" and one separator
@@ -19,7 +22,7 @@ void XboardCommand(const char*) {
 
 void ProtoverCommand(const char*) {
     Output("\nfeature myname=\"%s\"", EngineName);
-    Output(" setboard=1 analyze=1 colors=0 san=0 ping=1 name=1 done=1\n\n");
+    Output(" setboard=1 analyze=1 colors=0 san=0 ping=1 name=1 memory=1 sigint=0 done=1\n\n");
 }
 
 void NewCommand(const char*) {
@@ -50,4 +53,17 @@ void PingCommand(const char* line) {
     std::string reply(line);
     if (reply.size() > 1) reply[1] = 'o';
     Output("%s\n", reply.c_str());
+}
+
+void PostCommand(const char*) {
+    postThinking = true;
+}
+
+void NopostCommand(const char*) {
+    postThinking = false;
+}
+
+void MemoryCommand(const char* line) {
+    const char* megabytes = FindWord(line, 1);
+    if (megabytes) SetHashSize(ReadFloat(megabytes));
 }

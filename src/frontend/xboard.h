@@ -1,6 +1,17 @@
 // Handlers of the xboard commands that set the protocol, the game position and force mode.
 #pragma once
 
+#include "frontend/commandloop.h"
+#include "search/searchstate.h"
+
+// Set by "post", cleared by "nopost". In xboard mode the thinking on a move (the FEN line,
+// the iteration lines, the book line) is shown only after "post", as the protocol's default
+// is; an analysis, whose output is its purpose, and the console always show it.
+extern bool postThinking;
+inline bool ThinkingHidden() {
+    return protocolMode == Xboard && !postThinking && searchState != Analyzing;
+}
+
 // Each receives the whole command line.
 void XboardCommand(const char* line);
 void ProtoverCommand(const char* line);
@@ -10,3 +21,7 @@ void UndoCommand(const char* line);
 void RemoveCommand(const char* line);
 void SetboardCommand(const char* line);
 void PingCommand(const char* line);
+void PostCommand(const char* line);
+void NopostCommand(const char* line);
+// "memory N": the table size in megabytes.
+void MemoryCommand(const char* line);

@@ -45,6 +45,8 @@ bool ExtendTimeAfterFailure(SearchLimits& limits) {
         return false;
     }
     int32_t half = limits.hardMs / 2;
+    if (limits.ceilingMs > 0) half = std::min(half, limits.ceilingMs - limits.hardMs);
+    if (half <= 0) return false;
     limits.hardMs = SaturatingAdd(limits.hardMs, half);
     limits.softMs = SaturatingAdd(limits.softMs, half);
     return true;

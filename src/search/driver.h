@@ -27,5 +27,6 @@ SearchResult IterativeDeepening(SearchThread& thread, const Position& root);
 // The first legal move of the position in generation order, or 0 when it has none.
 Move FirstLegalMove(Position& pos);
 // After a failed iteration of a clock game with time to spare, half the hard limit more
-// for this and later moves; true when the limits were extended.
+// for this and later moves, never past the limits' ceiling; true when the limits were
+// extended.
 bool ExtendTimeAfterFailure(SearchLimits& limits);

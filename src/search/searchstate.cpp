@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-SearchLimits searchLimits = {0, 0, 0, 2000, 2000};
+SearchLimits searchLimits = {0, 0, 0, 2000, 2000, 0};
 SearchState searchState = NotSearching;
 StopRequest stopRequest = NoStop;
 int32_t multiPV = 1;
@@ -21,6 +21,7 @@ void SetLimits(int32_t timeBudget, int32_t depthLimit, uint64_t nodeLimit, int32
     searchLimits.nodeLimit = nodeLimit;
     searchLimits.hardMs = hardMs;
     searchLimits.softMs = softMs;
+    searchLimits.ceilingMs = 0;
 }
 
 void StartSearchClock() {

@@ -13,6 +13,7 @@ struct SearchLimits {
     uint64_t nodeLimit;
     int32_t softMs;
     int32_t hardMs;
+    int32_t ceilingMs = 0;  // the hard limit's bound when time is added (0: none)
 };
 
 // Pondering: a game move searched on the opponent's time, on the move it is expected to

@@ -2,10 +2,17 @@
 
 #include <memory>
 
+#include "search/tt.h"
+
 SearchThread& MainSearchThread() {
     // On the heap: the record is large, and a static one would cost every test binary.
     static const std::unique_ptr<SearchThread> main = std::make_unique<SearchThread>();
     return *main;
+}
+
+void ClearSearchMemory() {
+    ClearHash();
+    ClearHistory(MainSearchThread().ordering);
 }
 
 void ResetSearch(SearchThread& thread, SearchState state) {

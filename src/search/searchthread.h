@@ -37,6 +37,9 @@ struct SearchThread {
 // The search the front end runs.
 SearchThread& MainSearchThread();
 
+// Forgets what earlier searches learnt: the table's entries and the ordering tables.
+void ClearSearchMemory();
+
 // A new search of the given kind: no stop request, no nodes, no best line, the clock started.
 void ResetSearch(SearchThread& thread, SearchState state);
 

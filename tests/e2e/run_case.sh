@@ -2,12 +2,17 @@
 # Runs one transcript: CASE.in is piped into the engine in a fresh working directory that
 # holds the files of CASE.dir (if any); the output, passed through CASE.sed when present
 # (to mask run-dependent fields such as times), must equal CASE.out byte for byte.
+# The engine runs from a copy inside that directory, so the book next to the build tree is
+# not found and only CASE.dir decides which book the case has.
 set -u
 engine=$1
 case_base=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if [ -d "$case_base.dir" ]; then cp -r "$case_base.dir/." "$work/"; fi
+mkdir -p "$work/.engine/bin"
+cp "$engine" "$work/.engine/bin/talun"
+engine="$work/.engine/bin/talun"
 cd "$work"
 timeout 120 "$engine" < "$case_base.in" > actual.raw 2> stderr.txt
 status=$?

@@ -8,6 +8,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$data/games.pgn" "$work/"
 cd "$work"
+# An empty book here, so that the one the engine finds next to its build tree stays unused.
+: > book.txt
 printf '%s\n' "book import games.pgn 30" "book save all.bin" "book clean" \
     "book import games.pgn 12 b" "book save black.bin" "quit" | "$engine" > output.txt
 status=0

@@ -8,6 +8,8 @@ engine=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+# An empty book here, so that the one the engine finds next to its build tree stays unused.
+: > book.txt
 fail() {
     echo "FAIL: $*"
     exit 1
@@ -40,7 +42,7 @@ grep -q "^move " eof.out && fail "eof: a move was announced"
 
 # "isready" is answered while thinking; "st" is not "stop" and "ping" is dropped; then
 # "?" makes the engine move at once.
-run move_now 20 < <(echo xboard; echo "st 60"; echo go; sleep 1; echo isready; echo "st 1"
+run move_now 20 < <(echo xboard; echo post; echo "st 60"; echo go; sleep 1; echo isready; echo "st 1"
     echo "ping 5"; sleep 1; echo "?"; sleep 1; echo quit)
 [ "$status" = 0 ] || fail "move_now: exit status $status"
 grep -q "^readyok$" move_now.out || fail "move_now: no readyok"
@@ -51,7 +53,7 @@ grep -q "pong" move_now.out && fail "move_now: a ping was answered during the se
     "$(grep -n '^move ' move_now.out | cut -d: -f1)" ] || fail "move_now: readyok after the move"
 
 # "new" aborts without a move, and the line is not run afterwards.
-run abort 20 < <(echo xboard; echo "st 60"; echo force; echo e2e4; echo go; sleep 1; echo new
+run abort 20 < <(echo xboard; echo post; echo "st 60"; echo force; echo e2e4; echo go; sleep 1; echo new
     sleep 0.5; echo fen; echo quit)
 grep -q "^move " abort.out && fail "abort: a move was announced after new"
 grep -q "^rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3$" abort.out ||
@@ -59,7 +61,7 @@ grep -q "^rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3$" abort.out ||
 
 # A move typed during analysis is played and the analysis starts again from the new
 # position, as after "undo"; "exit" ends it and the loop goes on.
-run analyze 20 < <(echo xboard; echo analyze; sleep 1; echo e2e4; sleep 1; echo undo; sleep 1
+run analyze 20 < <(echo xboard; echo post; echo analyze; sleep 1; echo e2e4; sleep 1; echo undo; sleep 1
     echo exit; sleep 0.5; echo fen; echo quit)
 [ "$status" = 0 ] || fail "analyze: exit status $status"
 start_fen="rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -"
@@ -71,7 +73,7 @@ grep -q "^move " analyze.out && fail "analyze: a move was announced"
 
 # Junk while thinking: long lines, NUL bytes, odd MultiPV values; the move still comes.
 long=$(head -c 20000 /dev/zero | tr '\0' 'x')
-run junk 30 < <(echo xboard; echo "st 3"; echo go; sleep 0.5
+run junk 30 < <(echo xboard; echo post; echo "st 3"; echo go; sleep 0.5
     echo "setoption name Hash value $long"; printf 'a\0b\0\0\n'
     echo "setoption name MultiPV value 100000"; echo "setoption name MultiPV"
     echo "setoption name MultiPV value -5"; echo "setoption name MultiPV value 0"

@@ -7,6 +7,8 @@ engine=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+# An empty book here, so that the one the engine finds next to its build tree stays unused.
+: > book.txt
 fail() {
     echo "FAIL: $*"
     exit 1
@@ -24,12 +26,12 @@ move_time_ms() {
 }
 
 printf 'LimitKNPS 0\n' > Talun.ini
-ms=$( (echo xboard; echo go; sleep 8; echo quit) | timeout 20 "$engine" | move_time_ms)
+ms=$( (echo xboard; echo post; echo go; sleep 8; echo quit) | timeout 20 "$engine" | move_time_ms)
 [ "$ms" != never ] || fail "speed 0: no move"
 [ "$ms" -ge 1900 ] && [ "$ms" -lt 4000 ] || fail "speed 0: moved after $ms ms, expected about 2000"
 
 printf 'LimitKNPS 50\n' > Talun.ini
-(echo xboard; echo "st 2"; echo go; sleep 4; echo quit) | timeout 20 "$engine" > knps.out
+(echo xboard; echo post; echo "st 2"; echo go; sleep 4; echo quit) | timeout 20 "$engine" > knps.out
 last=$(grep -E '^ +[0-9]+ +-?[0-9]+ +[0-9]+ +[0-9]+ ' knps.out | tail -1)
 [ -n "$last" ] || fail "LimitKNPS 50: no search line"
 read -r _ _ centiseconds nodes _ <<< "$last"

@@ -4,38 +4,32 @@
 # line is printed); another reply starts a new search; ping and quit are served meanwhile.
 set -u
 engine=$1
-work=$(mktemp -d)
-trap 'exec 3>&-; kill $pid 2>/dev/null; rm -rf "$work"' EXIT
-cd "$work"
-mkfifo input
-"$engine" < input > output 2> errors &
-pid=$!
-exec 3> input
-
-send() { echo "$1" >&3; }
-fail() { echo "FAIL: $1"; echo "--- output:"; tail -30 output; cat errors; exit 1; }
-count() { grep -c "$1" output; }
-wait_for() {
-    for _ in $(seq 100); do
-        [ "$(count "$1")" -ge "$2" ] && return 0
-        sleep 0.1
-    done
-    fail "no $2 x '$1'"
-}
+source "$(dirname "$0")/lib/session.sh"
+enter_session_dir
+start_engine "$engine"
 fens() { grep -c '^[rnbqkpRNBQKP1-8/]* [wb] ' output; }
+
+# A position outside the book, so that the engine searches.
+fen="r2q1rk1/pp1bbppp/2nppn2/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ - 3 10"
+# The expected reply: the second move of the last line of thinking before the nth move.
+expected_reply() {
+    awk -v n="$1" '/^move /{if (++moves == n) exit} /^ +[0-9]+ /{line = $0}
+        END {k = split(line, f, " "); for (i = 5; i <= k; i++) {
+            if (f[i] ~ /^[0-9]+\.$/ || f[i] == "...") continue
+            if (++sans == 2) {sub(/[!?+#]+$/, "", f[i]); print f[i]; exit}}}' output
+}
 
 send xboard
 send "protover 2"
 send post
 send hard
 send "st 1"
-send new
-send e2e4
+send "setboard $fen"
+send go
 wait_for '^move ' 1
-# The expected reply is the second move of the last line of thinking (SAN, after "1. ...").
-expected=$(sed '/^move /q' output | grep -E '^ +[0-9]+ ' | tail -1 | awk '{for (i = 5; i <= NF; i++) if ($i == "2.") {print $(i + 1); exit}}')
-[ -n "$expected" ] || fail "no expected reply in the thinking output"
 sleep 0.5
+expected=$(expected_reply 1)
+[ -n "$expected" ] || fail "no expected reply in the thinking output"
 send "ping 1"
 wait_for '^pong 1$' 1
 before=$(fens)
@@ -46,18 +40,18 @@ wait_for '^move ' 2
 [ "$(fens)" -eq "$before" ] || fail "the expected reply $expected started a new search"
 
 # Another reply: the pondering search is dropped and the move searched anew.
-sleep 0.5
 send force
-send undo
-send undo
-send a2a3
+send "setboard $fen"
 send go
 wait_for '^move ' 3
 sleep 0.5
+expected=$(expected_reply 3)
+other=a6
+[ "$expected" = a6 ] && other=h6
 before=$(fens)
-send h2h3
+send "$other"
 wait_for '^move ' 4
-[ "$(fens)" -gt "$before" ] || fail "an unexpected reply did not start a new search"
+[ "$(fens)" -gt "$before" ] || fail "the unexpected reply $other did not start a new search"
 
 sleep 0.3
 send quit

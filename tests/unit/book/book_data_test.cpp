@@ -54,7 +54,7 @@ TEST(ShippedBook, LoadsAndOffersTheMainFirstMoves) {
     ScratchDir dir;
     WriteFile(dir.File("book.txt"), ReadFile(BookTxt));
     InDirectory inDir(dir.Path());
-    std::string output = CapturedOutput(LoadBook);
+    std::string output = CapturedOutput([] { LoadBook({}); });
     EXPECT_EQ(output.substr(0, 40), "can't open book.bin\nreading book.txt...\n");
     Position start;
     SetStartPosition(start);

@@ -229,7 +229,11 @@ TEST(LoadBookAtStart, WithoutFilesOnlyTheStartingPositionIsKnown) {
     ScratchDir dir;
     InDirectory in(dir.Path());
     book.entries[77] = 1;
-    EXPECT_EQ(CapturedOutput(LoadBook), "can't open book.bin\nbook.txt not found\n");
+    ScratchDir emptyElsewhere;
+    std::string message = CapturedOutput([&] {
+        LoadBook({emptyElsewhere.Path(), "/nonexistent"});
+    });
+    EXPECT_EQ(message, "can't open book.bin\nno book file: the book is empty\n");
     ASSERT_EQ(book.entries.size(), 1u);
     EXPECT_EQ(CountOf(StartKey()), 1);
 }
@@ -239,9 +243,40 @@ TEST(LoadBookAtStart, BookBinIsPreferredOverBookTxt) {
     InDirectory in(dir.Path());
     WriteFile("book.bin", Record(KeyAfter("d4"), 4));
     WriteFile("book.txt", "e4 e5\n");
-    EXPECT_EQ(CapturedOutput(LoadBook), "book.bin: 2 nodes\n");
+    EXPECT_EQ(CapturedOutput([] { LoadBook({}); }), "book.bin: 2 nodes\n");
     EXPECT_EQ(CountAfter("d4"), 4);
     EXPECT_EQ(CountAfter("e4"), -1);
+}
+
+TEST(LoadBookAtStart, ElsewhereOnlyWhenTheWorkingDirectoryHasNone) {
+    ScratchDir work, first, second;
+    WriteFile(first.File("book.txt"), "d4 d5\n");
+    WriteFile(second.File("book.bin"), Record(KeyAfter("c4"), 3));
+    WriteFile(second.File("book.txt"), "e4\n");
+    InDirectory in(work.Path());
+    struct Case {
+        std::vector<std::string> directories;
+        std::string message;
+        const char* known;
+    } cases[] = {
+        {{first.Path(), second.Path()},
+         "can't open book.bin\nreading " + first.File("book.txt") + "...\n" +
+             first.File("book.txt") + ": 3 nodes\n",
+         "d4 d5"},
+        // A directory's book.bin is preferred over its book.txt, and one missing is not named.
+        {{"/nonexistent", second.Path(), first.Path()},
+         "can't open book.bin\n" + second.File("book.bin") + ": 2 nodes\n",
+         "c4"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CapturedOutput([&] { LoadBook(c.directories); }), c.message);
+        EXPECT_GT(CountAfter(c.known), 0) << c.known;
+    }
+    // The working directory's book comes first.
+    WriteFile("book.txt", "Nf3\n");
+    EXPECT_EQ(CapturedOutput([&] { LoadBook({second.Path()}); }),
+              "can't open book.bin\nreading book.txt...\nbook.txt: 2 nodes\n");
+    EXPECT_EQ(CountAfter("c4"), -1);
 }
 
 TEST(LoadBookAtStart, BookTxtIsReadInPiecesFromTheStartingPosition) {
@@ -253,7 +288,7 @@ TEST(LoadBookAtStart, BookTxtIsReadInPiecesFromTheStartingPosition) {
     // read from the starting position, so each plays 1.e4 once and skips the rest.
     std::string text = longLine + "\n" + std::string("d4\0d5 c4\n", 9) + "Nf3 Nf6";
     WriteFile("book.txt", text);
-    EXPECT_EQ(CapturedOutput(LoadBook),
+    EXPECT_EQ(CapturedOutput([] { LoadBook({}); }),
               "can't open book.bin\nreading book.txt...\nbook.txt: 7 nodes\n");
     EXPECT_EQ(CountAfter("e4"), 40);
     EXPECT_EQ(CountAfter("d4 d5 c4"), 1);
@@ -265,7 +300,7 @@ TEST(LoadBookAtStart, AWordCutAtAPieceBoundaryIsNoMove) {
     InDirectory in(dir.Path());
     // 254 spaces, then "e4": the first piece ends in "e", the next starts with "4".
     WriteFile("book.txt", std::string(254, ' ') + "e4 e5\n");
-    CapturedOutput(LoadBook);
+    CapturedOutput([] { LoadBook({}); });
     EXPECT_EQ(book.entries.size(), 1u);
 }
 
@@ -288,21 +323,54 @@ TEST_F(BookProbe, TextListsSharesLargestFirst) {
     EXPECT_TRUE(m == ParseMove("e4", start) || m == ParseMove("d4", start));
 }
 
-TEST_F(BookProbe, ChoiceFollowsTheDrawAndConsumesOneSixtyFourBitValue) {
-    for (uint32_t seed = 0; seed < 200; ++seed) {
-        randomState = seed;
-        uint64_t r = NextRandom64() % 4;
-        uint32_t after = randomState;
-        randomState = seed;
+TEST_F(BookProbe, ChoiceFollowsTheDrawAndConsumesOneValue) {
+    uint32_t zobristState = randomState;
+    for (uint64_t seed = 0; seed < 200; ++seed) {
+        bookRandomState = seed;
+        uint64_t r = NextBookRandom() % 4;
+        uint64_t after = bookRandomState;
+        bookRandomState = seed;
         std::string text;
         Move m = ProbeBook(start, text);
         EXPECT_EQ(m, ParseMove(r < 3 ? "e4" : "d4", start)) << seed;
-        EXPECT_EQ(randomState, after);
+        EXPECT_EQ(bookRandomState, after);
     }
+    EXPECT_EQ(randomState, zobristState);  // the key generator is left alone
+}
+
+TEST(BookDraws, TwoEqualMovesDoNotAlternate) {
+    // A generator whose low bit alternates would play e4, d4, e4, d4, ... game after game.
+    ClearBook();
+    book.entries[KeyAfter("e4")] = 1;
+    book.entries[KeyAfter("d4")] = 1;
+    Position start;
+    SetStartPosition(start);
+    bookRandomState = 12345;
+    std::string text;
+    Move previous = ProbeBook(start, text);
+    int repeats = 0, longestRun = 1, run = 1;
+    for (int i = 0; i < 1000; ++i) {
+        Move m = ProbeBook(start, text);
+        run = m == previous ? run + 1 : 1;
+        repeats += m == previous;
+        longestRun = std::max(longestRun, run);
+        previous = m;
+    }
+    EXPECT_GT(repeats, 430);  // about 500 for independent draws
+    EXPECT_LT(repeats, 570);
+    EXPECT_GE(longestRun, 6);
+}
+
+TEST(BookDraws, SeedsDifferBetweenCalls) {
+    // Two engines started in the same second must not share their choices.
+    SeedBookRandom();
+    uint64_t first = bookRandomState;
+    SeedBookRandom();
+    EXPECT_NE(bookRandomState, first);
 }
 
 TEST_F(BookProbe, OverManyProbesTheChoicesComeOutNearThreeToOne) {
-    randomState = 20101231;
+    bookRandomState = 20101231;
     Move e4 = ParseMove("e4", start), d4 = ParseMove("d4", start);
     int chosen[2] = {0, 0};
     std::string text;
@@ -372,7 +440,7 @@ TEST(BookProbeText, APinnedPieceIsNeverOffered) {
     book.entries[PositionKey(illegal)] = 1000;
     book.entries[PositionKey(legal)] = 1;
     for (uint32_t seed = 0; seed < 50; ++seed) {
-        randomState = seed;
+        bookRandomState = seed;
         std::string text;
         EXPECT_EQ(ProbeBook(pos, text), ParseMove("Kd1", pos));
         EXPECT_EQ(text, "Kd1 100%");

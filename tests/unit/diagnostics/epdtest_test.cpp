@@ -8,6 +8,8 @@
 
 #include "board/position.h"
 #include "frontend/commandloop.h"
+#include "frontend/play.h"
+#include "search/searchhooks.h"
 #include "search/searchstate.h"
 #include "search/tt.h"
 
@@ -24,9 +26,11 @@ class EpdRunner : public ::testing::Test {
         savedLimits = searchLimits;
         savedMode = protocolMode;
         savedPosition = gamePosition;
-        protocolMode = Uci;  // no table size line
         ResizeHash(4);
         protocolMode = Console;
+        // The runner prints through the front end's iteration report.
+        savedHooks = searchHooks;
+        searchHooks = FrontEndHooks;
     }
     void TearDown() override {
         dup2(savedInput, 0);
@@ -36,6 +40,7 @@ class EpdRunner : public ::testing::Test {
         searchLimits = savedLimits;
         protocolMode = savedMode;
         gamePosition = savedPosition;
+        searchHooks = savedHooks;
     }
 
     struct Result {
@@ -67,6 +72,7 @@ class EpdRunner : public ::testing::Test {
     int quietInput[2] = {-1, -1};
     int savedInput = -1;
     SearchLimits savedLimits;
+    SearchHooks savedHooks;
     ProtocolMode savedMode;
     Position savedPosition;
 };
@@ -148,9 +154,7 @@ TEST_F(EpdRunner, EveryPositionGetsItsFirstIterationHoweverShortTheTime) {
     rewind(file);
     // Emptying a large table takes longer than the time limit, so the limit is due as soon
     // as each search starts.
-    protocolMode = Uci;
     ResizeHash(64);
-    protocolMode = Console;
     testing::internal::CaptureStdout();
     RunEpdSuite(file, 1, 0.001);
     std::string output = testing::internal::GetCapturedStdout();

@@ -7,30 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "frontend/startup.h"
+#include "config_file.h"
+#include "frontend/options.h"
 #include "search/strength.h"
-
-namespace {
-
-// A table read from a temporary file with the given contents.
-struct ConfigFile {
-    std::string path;
-    ConfigTable table;
-
-    explicit ConfigFile(const std::string& contents) {
-        char name[] = "/tmp/talun_config_XXXXXX";
-        int descriptor = mkstemp(name);
-        EXPECT_NE(descriptor, -1);
-        path = name;
-        FILE* file = fdopen(descriptor, "wb");
-        fwrite(contents.data(), 1, contents.size(), file);
-        fclose(file);
-        EXPECT_TRUE(ReadConfigFromPath(table, path.c_str()));
-    }
-    ~ConfigFile() { remove(path.c_str()); }
-};
-
-}  // namespace
 
 TEST(Config, KeysAndValuesAreTheFirstTwoSpaceSeparatedWords) {
     ConfigFile config("WriteLog 1\n   HashMB    64 extra words\nUCI_Elo 1800\r\n");
@@ -42,17 +21,17 @@ TEST(Config, KeysAndValuesAreTheFirstTwoSpaceSeparatedWords) {
     // The carriage return stays in the value; the number reader stops before it.
     EXPECT_STREQ(config.table.entries[2].value, "1800\r");
     EXPECT_EQ(GetConfigInt(config.table, "UCI_Elo", 0), 1800);
-    EXPECT_DOUBLE_EQ(GetConfigFloat(config.table, "HashMB", 32.0), 64.0);
+    EXPECT_STREQ(GetConfigText(config.table, "HashMB"), "64");
 }
 
 TEST(Config, LookupsTakeTheFirstExactMatchOrTheDefault) {
     ConfigFile config("HashMB 16\nHashMB 64\nwritelog 1\nWriteLog\t1\nUCI_Elo abc\n");
-    EXPECT_DOUBLE_EQ(GetConfigFloat(config.table, "HashMB", 32.0), 16.0);
+    EXPECT_STREQ(GetConfigText(config.table, "HashMB"), "16");
     EXPECT_EQ(GetConfigInt(config.table, "WriteLog", 0), 0);  // lower case and tab: no entry
     EXPECT_EQ(GetConfigInt(config.table, "writelog", 0), 1);
     EXPECT_EQ(GetConfigInt(config.table, "UCI_Elo", 2500), 0);  // not a number reads as 0
     EXPECT_EQ(GetConfigInt(config.table, "LimitKNPS", 9999), 9999);
-    EXPECT_DOUBLE_EQ(GetConfigFloat(config.table, "Missing", 2.5), 2.5);
+    EXPECT_EQ(GetConfigText(config.table, "Missing"), nullptr);
 }
 
 TEST(Config, AKeyWithoutValueIsOverwrittenByTheNextLine) {
@@ -114,7 +93,7 @@ TEST(StrengthSettings, RatingSpeedAndKnpsOverride) {
     int32_t savedNps = npsLimit;
     for (const Case& c : cases) {
         ConfigFile config(c.contents);
-        ApplyStrengthSettings(config.table);
+        ApplyConfigOptions(config.table);
         EXPECT_EQ(limitStrength, c.limit) << c.contents;
         EXPECT_EQ(npsLimit, c.nps) << c.contents;
     }

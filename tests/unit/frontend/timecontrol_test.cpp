@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "board/position.h"
+#include "frontend/commandloop.h"
 #include "search/driver.h"
 #include "search/searchstate.h"
 
@@ -40,12 +42,18 @@ TEST_F(TimeControl, BudgetIsATwentiethPlusAnAffordableIncrement) {
     struct Case {
         int32_t remaining, increment, hard, soft;
     } cases[] = {
-        {60000, 0, 3000, 1500}, {60000, 2000, 5000, 2500}, {3000, 1000, 1150, 575},
-        {2000, 2000, 100, 50},  {500, 0, 25, 12},          {1020, 0, 51, 25},
+        {60000, 0, 3000, 1500},
+        {60000, 2000, 5000, 2500},
+        {3000, 1000, 1150, 575},
+        {2000, 2000, 100, 50},
+        {1020, 0, 51, 25},
+        // Below 20 move overheads (800 ms) the ceiling cuts the twentieth: a tenth of what
+        // is left after ten overheads.
+        {500, 0, 10, 5},
     };
     for (const Case& c : cases) {
         incrementMs = c.increment;
-        TimeBudget(c.remaining);
+        TimeBudget(c.remaining, 0);
         ExpectLimits(c.remaining, 0, 0, c.hard, c.soft,
                      std::to_string(c.remaining) + "+" + std::to_string(c.increment));
     }
@@ -54,16 +62,16 @@ TEST_F(TimeControl, BudgetIsATwentiethPlusAnAffordableIncrement) {
 TEST_F(TimeControl, NearlyEmptyClockStillHasATimeLimit) {
     // Below 20 ms the twentieth is 0, which would mean a search without any time limit.
     for (int32_t remaining : {19, 1, 0, -500}) {
-        TimeBudget(remaining);
+        TimeBudget(remaining, 0);
         ExpectLimits(remaining, 0, 0, MinimumBudgetMs, MinimumBudgetMs, std::to_string(remaining));
     }
-    TimeBudget(30);  // 1 ms hard, and the soft half would be 0
+    TimeBudget(30, 0);  // 1 ms hard, and the soft half would be 0
     ExpectLimits(30, 0, 0, 1, MinimumBudgetMs, "30");
 }
 
 TEST_F(TimeControl, HugeClockAndIncrementDoNotOverflow) {
     incrementMs = INT32_MAX;
-    TimeBudget(INT32_MAX);
+    TimeBudget(INT32_MAX, 0);
     ExpectLimits(INT32_MAX, 0, 0, INT32_MAX / 20, INT32_MAX / 40, "max");
     TimeCommand("time 2147483647");
     EXPECT_EQ(searchLimits.timeBudget, INT32_MAX);
@@ -144,4 +152,90 @@ TEST(TimeExtension, OnlyWhenTheClockHoldsMoreThanTenHardLimits) {
     limits = {INT32_MAX, 0, 0, INT32_MAX - 5, INT32_MAX / 10 - 1};
     EXPECT_TRUE(ExtendTimeAfterFailure(limits));
     EXPECT_EQ(limits.softMs, INT32_MAX);
+}
+
+TEST_F(TimeControl, LevelReadsMovesBaseAndIncrement) {
+    struct Case {
+        const char* line;
+        int32_t moves, increment, timeBudget;
+    } cases[] = {
+        {"level 40 5 0", 40, 0, 300000},
+        {"level 40 0:30 0", 40, 0, 30000},
+        {"level 0 2:05 0.5", 0, 500, 125000},
+        {"level 0 1 2", 0, 2000, 60000},
+        {"level  30  10:00  1.25", 30, 1250, 600000},
+        // No base: the limits stay as they are, only moves and increment are taken.
+        {"level 40 0 0", 40, 0, 7},
+    };
+    for (const Case& c : cases) {
+        SetLimits(7, 7, 7, 7, 7);
+        LevelCommand(c.line);
+        EXPECT_EQ(movesPerSession, c.moves) << c.line;
+        EXPECT_EQ(incrementMs, c.increment) << c.line;
+        EXPECT_EQ(searchLimits.timeBudget, c.timeBudget) << c.line;
+    }
+    movesPerSession = 5;
+    LevelCommand("level 40 5");
+    EXPECT_EQ(movesPerSession, 5);  // three numbers or nothing
+    movesPerSession = 0;
+}
+
+TEST_F(TimeControl, MovesToTheControlShareTheClock) {
+    Position saved = gamePosition;
+    movesPerSession = 40;
+    struct Case {
+        const char* fen;
+        int32_t movesToGo;
+    } cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 40},
+        {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", 40},
+        {"8/8/8/4k3/8/8/4P3/4K3 w - - 0 40", 1},
+        {"8/8/8/4k3/8/8/4P3/4K3 b - - 0 40", 1},
+        {"8/8/8/4k3/8/8/4P3/4K3 w - - 0 41", 40},
+        {"8/8/8/4k3/8/8/4P3/4K3 w - - 0 60", 21},
+    };
+    for (const Case& c : cases) {
+        SetFromFen(gamePosition, c.fen);
+        EXPECT_EQ(MovesToNextControl(), c.movesToGo) << c.fen;
+        TimeCommand("time 3000");  // 30 s among the moves to go and two more
+        EXPECT_EQ(searchLimits.hardMs, 30000 / (c.movesToGo + 2)) << c.fen;
+    }
+    movesPerSession = 0;
+    EXPECT_EQ(MovesToNextControl(), 0);
+    gamePosition = saved;
+}
+
+TEST_F(TimeControl, NoMoveTakesMoreThanItsShareOfTheClock) {
+    // Remaining clock, increment and moves to go, and the ceiling that neither the budget nor
+    // the time added after failed iterations passes: the increment and a tenth of the clock
+    // less ten move overheads (an even share among the moves to go and one more, less their
+    // overheads, when fewer).
+    struct Case {
+        int32_t remaining, increment, movesToGo, ceiling;
+    } cases[] = {
+        {60000, 0, 0, 5960},     {60000, 2000, 0, 7960}, {300, 0, 0, 1},
+        {60000, 0, 40, 5960},    {60000, 0, 3, 14970},   {60000, 0, 1, 29980},
+        {60000, 2000, 1, 31980}, {1500, 1000, 0, 110},  // the clock cannot pay the increment
+    };
+    for (const Case& c : cases) {
+        incrementMs = c.increment;
+        TimeBudget(c.remaining, c.movesToGo);
+        std::string context = std::to_string(c.remaining) + "+" + std::to_string(c.increment) +
+                              "/" + std::to_string(c.movesToGo);
+        EXPECT_EQ(searchLimits.ceilingMs, c.ceiling) << context;
+        EXPECT_LE(searchLimits.hardMs, c.ceiling) << context;
+        for (int failures = 0; failures < 10; ++failures) ExtendTimeAfterFailure(searchLimits);
+        EXPECT_LE(searchLimits.hardMs, c.ceiling) << context;
+        EXPECT_LE(searchLimits.softMs, searchLimits.hardMs) << context;
+    }
+}
+
+TEST_F(TimeControl, MoveOverheadIsNeverPlannedFor) {
+    int32_t saved = moveOverheadMs;
+    moveOverheadMs = 500;
+    TimeBudget(1000, 1);  // half of the usable 500 ms
+    EXPECT_EQ(searchLimits.hardMs, 250);
+    TimeBudget(400, 1);  // nothing usable: the shortest answer
+    EXPECT_EQ(searchLimits.hardMs, MinimumBudgetMs);
+    moveOverheadMs = saved;
 }

@@ -11,6 +11,7 @@
 #include "board/movegen.h"
 #include "board/position.h"
 #include "frontend/commandloop.h"
+#include "frontend/options.h"
 #include "frontend/searchreport.h"
 #include "frontend/timecontrol.h"
 #include "search/rootsearch.h"
@@ -92,12 +93,19 @@ TEST_F(UciCommands, GoWordsSetTheLimits) {
         {StartFen, "go btime 60000", {7, 7, 7, 7, 7}, 0, false},
         {StartFen, "go winc 2000", {7, 7, 7, 7, 7}, 2000, false},
         {StartFen, "go binc 2000", {7, 7, 7, 7, 7}, 0, false},
-        {BlackToMove, "go btime 40000 binc 500", {40000, 0, 0, 1000, 2000}, 500, false},
+        {BlackToMove, "go btime 40000 binc 500", {40000, 0, 0, 1250, 2500}, 500, false},
         {BlackToMove, "go wtime 40000 winc 500", {7, 7, 7, 7, 7}, 0, false},
         // The last limit word wins; words the engine does not act on are skipped.
         {StartFen, "go movetime 100 nodes 42", {0, 0, 42, 0, 0}, 0, false},
         {StartFen, "go nodes 42 movetime 100", {100, 0, 0, 100, 100}, 0, false},
-        {StartFen, "go depth 5 movestogo 20 ponder", {7, 7, 7, 7, 7}, 0, false},
+        {StartFen, "go depth 5 movestogo 20 ponder", {0, 5, 0, 0, 0}, 0, false},
+        // A depth adds to the other limits; the clock is shared among the moves to go.
+        {StartFen, "go wtime 30000 btime 30000 depth 1", {30000, 1, 0, 750, 1500}, 0, false},
+        {StartFen, "go depth 3 nodes 100", {0, 3, 100, 0, 0}, 0, false},
+        {StartFen, "go wtime 60000 movestogo 10", {60000, 0, 0, 2500, 5000}, 0, false},
+        {StartFen, "go movestogo 1 wtime 60000", {60000, 0, 0, 10000, 20000}, 0, false},
+        {StartFen, "go depth 0", {7, 7, 7, 7, 7}, 0, false},
+        {StartFen, "go movestogo 5", {7, 7, 7, 7, 7}, 0, false},
         {StartFen, "go searchmoves e2e4 d2d4 nodes 9", {0, 0, 9, 0, 0}, 0, false},
         // A number after a keyword of the other side is a word of its own: it is skipped
         // and the scan goes on.
@@ -125,10 +133,11 @@ TEST_F(UciCommands, GoWordsSetTheLimits) {
     }
 }
 
-TEST_F(UciCommands, IncrementOfAGoCountsFromTheNextGo) {
+TEST_F(UciCommands, IncrementCountsForItsOwnGo) {
+    // Interfaces send the increments after the times; they count for the same move.
     const char* line = "go wtime 60000 btime 60000 winc 1000 binc 1000";
     ReadGoParameters(line);
-    ExpectLimits({60000, 0, 0, 1500, 3000}, "first go");
+    ExpectLimits({60000, 0, 0, 2000, 4000}, "first go");
     EXPECT_EQ(incrementMs, 1000);
     ReadGoParameters(line);
     ExpectLimits({60000, 0, 0, 2000, 4000}, "second go");
@@ -136,10 +145,8 @@ TEST_F(UciCommands, IncrementOfAGoCountsFromTheNextGo) {
     SetFromFen(gamePosition, BlackToMove);
     incrementMs = 0;
     ReadGoParameters("go wtime 1000 btime 30000 winc 5000 binc 2000");
-    ExpectLimits({30000, 0, 0, 750, 1500}, "black, first go");
+    ExpectLimits({30000, 0, 0, 1750, 3500}, "black");
     EXPECT_EQ(incrementMs, 2000);
-    ReadGoParameters("go wtime 1000 btime 30000 winc 5000 binc 2000");
-    ExpectLimits({30000, 0, 0, 1750, 3500}, "black, second go");
 }
 
 TEST_F(UciCommands, SetOptionChangesTheStrengthLimitAndMultiPv) {

@@ -1,0 +1,148 @@
+#include "frontend/options.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "frontend/commandloop.h"
+#include "frontend/output.h"
+#include "frontend/startup.h"
+#include "frontend/timecontrol.h"
+#include "search/searchstate.h"
+#include "search/searchthread.h"
+#include "search/strength.h"
+#include "search/tt.h"
+
+bool ponderEnabled = false;
+
+namespace {
+
+enum class OptionType { Check, Spin, Button };
+
+struct Option {
+    const char* name;  // one or more words
+    OptionType type;
+    int32_t defaultValue, min, max;
+    const char* configKey;  // Talun.ini key, nullptr for none
+    bool duringSearch;
+    void (*handler)(const char* value);  // a button's gets nullptr
+};
+
+size_t WordLength(const char* word) {
+    return strcspn(word, " ");
+}
+
+// "false" and "0" switch a check option off; any other word switches it on.
+bool ReadCheck(const char* value) {
+    return !WordIs(value, "false") && !WordIs(value, "0");
+}
+
+constexpr int32_t NoKnpsGiven = 9999;
+
+void SetKnps(const char* value) {
+    int32_t knps = ReadInt(value);
+    if (knps == NoKnpsGiven) return;
+    npsLimit = TruncateToInt32(double(knps) * 1000.0);
+    limitStrength = true;
+}
+
+// Each range holds its default, and each default is what is in force at start when
+// Talun.ini does not set the option.
+const Option Options[] = {
+    {"Hash", OptionType::Spin, 32, 1, 1024, "HashMB", false,
+     [](const char* value) { SetHashSize(ReadFloat(value)); }},
+    {"MultiPV", OptionType::Spin, 1, 1, RootLineCount, nullptr, true,
+     [](const char* value) { multiPV = ReadInt(value); }},
+    {"UCI_LimitStrength", OptionType::Check, 0, 0, 1, "UCI_LimitStrength", false,
+     [](const char* value) { limitStrength = ReadCheck(value); }},
+    {"UCI_Elo", OptionType::Spin, 2500, 1200, 2800, "UCI_Elo", false,
+     [](const char* value) { SetStrengthFromElo(ReadInt(value)); }},
+    {"LimitKNPS", OptionType::Spin, NoKnpsGiven, 1, NoKnpsGiven, "LimitKNPS", false, SetKnps},
+    {"Clear Hash", OptionType::Button, 0, 0, 0, nullptr, false,
+     [](const char*) { ClearSearchMemory(); }},
+    {"Move Overhead", OptionType::Spin, DefaultMoveOverheadMs, 0, 5000, "MoveOverhead", false,
+     [](const char* value) { moveOverheadMs = ReadInt(value); }},
+    {"Ponder", OptionType::Check, 0, 0, 1, nullptr, false,
+     [](const char* value) { ponderEnabled = ReadCheck(value); }},
+};
+constexpr size_t OptionCount = sizeof Options / sizeof Options[0];
+
+// The Talun.ini value of each option that the file sets: announced as its default.
+std::optional<int32_t> configValues[OptionCount];
+
+// The last word of an option's name when the words from words on spell it, else nullptr.
+const char* MatchName(const char* words, const char* optionName) {
+    for (const char* part = optionName;; part += WordLength(part) + 1) {
+        size_t length = WordLength(part);
+        if (WordLength(words) != length || strncmp(words, part, length) != 0) return nullptr;
+        if (part[length] == '\0') return words;
+        words = FindWord(words, 1);
+        if (!words) return nullptr;
+    }
+}
+
+}  // namespace
+
+void PrintOptions() {
+    for (size_t i = 0; i < OptionCount; ++i) {
+        const Option& option = Options[i];
+        int32_t value = configValues[i].value_or(option.defaultValue);
+        switch (option.type) {
+            case OptionType::Check:
+                Output("option name %s type check default %s\n", option.name,
+                       value ? "true" : "false");
+                break;
+            case OptionType::Spin:
+                Output("option name %s type spin default %d min %d max %d\n", option.name,
+                       int(value), int(option.min), int(option.max));
+                break;
+            case OptionType::Button:
+                Output("option name %s type button\n", option.name);
+                break;
+        }
+    }
+}
+
+void SetOptionLine(const char* line, bool duringSearch) {
+    // "setoption name NAME [value VALUE]": the second word and the one after the name are
+    // not looked at.
+    const char* name = FindWord(line, 2);
+    if (!name) return;
+    for (const Option& option : Options) {
+        const char* lastWord = MatchName(name, option.name);
+        if (!lastWord) continue;
+        if (duringSearch && !option.duringSearch) return;
+        if (option.type == OptionType::Button) {
+            option.handler(nullptr);
+        } else if (const char* value = FindWord(lastWord, 2)) {
+            option.handler(value);
+        }
+        return;
+    }
+}
+
+void SetOptionCommand(const char* line) {
+    SetOptionLine(line, false);
+}
+
+void ApplyConfigOptions(const ConfigTable& table) {
+    for (size_t i = 0; i < OptionCount; ++i) {
+        const Option& option = Options[i];
+        configValues[i].reset();
+        if (!option.configKey) continue;
+        const char* value = GetConfigText(table, option.configKey);
+        if (!value) {
+            option.handler(std::to_string(option.defaultValue).c_str());
+        } else if (option.type == OptionType::Check) {
+            // The file writes a check as a number: 0 is off.
+            bool on = ReadInt(value) != 0;
+            configValues[i] = on;
+            option.handler(on ? "true" : "false");
+        } else {
+            configValues[i] = std::clamp(ReadInt(value), option.min, option.max);
+            option.handler(value);
+        }
+    }
+}

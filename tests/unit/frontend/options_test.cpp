@@ -1,0 +1,156 @@
+#include "frontend/options.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/position.h"
+#include "config_file.h"
+#include "frontend/commandloop.h"
+#include "frontend/timecontrol.h"
+#include "search/searchstate.h"
+#include "search/strength.h"
+#include "search/tt.h"
+
+namespace {
+
+// Every setting an option reaches, so that a test can compare before and after.
+struct Settings {
+    uint64_t tableSize;
+    int32_t multiPv, nps, moveOverhead;
+    bool limit, ponder;
+
+    static Settings Now() {
+        return {hashSize, multiPV, npsLimit, moveOverheadMs, limitStrength, ponderEnabled};
+    }
+    bool operator==(const Settings& o) const {
+        return tableSize == o.tableSize && multiPv == o.multiPv && nps == o.nps &&
+               moveOverhead == o.moveOverhead && limit == o.limit && ponder == o.ponder;
+    }
+};
+
+class Options : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        saved = Settings::Now();
+        savedMode = protocolMode;
+        protocolMode = Uci;  // no table size lines
+        multiPV = 1;
+        ponderEnabled = false;
+    }
+    void TearDown() override {
+        ConfigTable empty{};
+        ApplyConfigOptions(empty);
+        multiPV = saved.multiPv;
+        ponderEnabled = saved.ponder;
+        protocolMode = savedMode;
+    }
+    Settings saved;
+    ProtocolMode savedMode;
+};
+
+std::vector<std::string> PrintedOptions() {
+    testing::internal::CaptureStdout();
+    PrintOptions();
+    fflush(stdout);
+    std::istringstream text(testing::internal::GetCapturedStdout());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    return lines;
+}
+
+// The "setoption" line an interface sends to set an announced option to its announced
+// default; empty for a button.
+std::string DefaultSetting(const std::string& optionLine) {
+    size_t type = optionLine.find(" type ");
+    std::string name = optionLine.substr(12, type - 12);  // after "option name "
+    size_t start = optionLine.find(" default ");
+    if (start == std::string::npos) return "";
+    std::string value = optionLine.substr(start + 9);
+    value = value.substr(0, value.find(' '));
+    return "setoption name " + name + " value " + value;
+}
+
+int AnnouncedNumber(const std::string& line, const char* word) {
+    size_t at = line.find(std::string(" ") + word + " ");
+    return at == std::string::npos ? -1 : std::stoi(line.substr(at + strlen(word) + 2));
+}
+
+}  // namespace
+
+TEST_F(Options, SendingTheAnnouncedDefaultsChangesNothing) {
+    for (const char* contents :
+         {"", "HashMB 8\nUCI_Elo 2000\nUCI_LimitStrength 1\nMoveOverhead 90\n"}) {
+        ConfigFile config(contents);
+        ApplyConfigOptions(config.table);
+        Settings atStart = Settings::Now();
+        std::vector<std::string> lines = PrintedOptions();
+        ASSERT_GE(lines.size(), 8u);
+        for (const std::string& line : lines) {
+            if (line.find(" type spin ") != std::string::npos) {
+                int value = AnnouncedNumber(line, "default");
+                EXPECT_LE(AnnouncedNumber(line, "min"), value) << line;
+                EXPECT_GE(AnnouncedNumber(line, "max"), value) << line;
+            }
+            std::string setting = DefaultSetting(line);
+            if (!setting.empty()) SetOptionCommand(setting.c_str());
+        }
+        EXPECT_TRUE(Settings::Now() == atStart) << contents;
+    }
+}
+
+TEST_F(Options, StartValuesAreTheDocumentedOnes) {
+    ConfigTable empty{};
+    ApplyConfigOptions(empty);
+    EXPECT_EQ(npsLimit, 2000000);
+    EXPECT_FALSE(limitStrength);
+    EXPECT_EQ(moveOverheadMs, DefaultMoveOverheadMs);
+    uint64_t atStart = hashSize;
+    ResizeHash(32);
+    EXPECT_EQ(hashSize, atStart);
+}
+
+TEST_F(Options, NamesOfSeveralWordsAndTheValueAfterThem) {
+    struct Case {
+        const char* line;
+        int32_t moveOverhead;
+    } cases[] = {
+        {"setoption name Move Overhead value 100", 100},
+        {"setoption  name  Move  Overhead  value  7", 7},
+        {"setoption name Move Overhead", 40},
+        {"setoption name Move value 100", 40},
+        {"setoption name Move Overheads value 100", 40},
+        {"setoption name Move", 40},
+    };
+    for (const Case& c : cases) {
+        moveOverheadMs = 40;
+        SetOptionCommand(c.line);
+        EXPECT_EQ(moveOverheadMs, c.moveOverhead) << c.line;
+    }
+}
+
+TEST_F(Options, DuringASearchOnlyMultiPvIsTaken) {
+    uint64_t size = hashSize;
+    SetOptionLine("setoption name Hash value 2", /*duringSearch*/ true);
+    SetOptionLine("setoption name Ponder value true", /*duringSearch*/ true);
+    SetOptionLine("setoption name MultiPV value 3", /*duringSearch*/ true);
+    EXPECT_EQ(hashSize, size);
+    EXPECT_FALSE(ponderEnabled);
+    EXPECT_EQ(multiPV, 3);
+    SetOptionLine("setoption name Ponder value true", /*duringSearch*/ false);
+    EXPECT_TRUE(ponderEnabled);
+}
+
+TEST_F(Options, ClearHashButtonAndNewGameEmptyTheTable) {
+    ResizeHash(1);
+    Position pos;
+    SetStartPosition(pos);
+    for (const char* line : {"setoption name Clear Hash", "ucinewgame"}) {
+        StoreHash(pos, 0, 5, 10, Exact, 0);
+        ASSERT_NE(FindHashEntry(pos), nullptr);
+        ExecuteLine(line);
+        EXPECT_EQ(FindHashEntry(pos), nullptr) << line;
+    }
+}
