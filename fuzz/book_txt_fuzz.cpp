@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteScratchFile("book.txt", data, size);
     {
         InScratchDirectory scratch;
-        LoadBook();
+        LoadBook({});  // the working directory only
     }
     if (book.entries.empty()) __builtin_trap();  // the starting position is always there
     WalkBook(40);

@@ -2,10 +2,11 @@
 // or UCI mode (the first byte chooses). The harness leaves out what would end the process
 // or reach outside the session: lines selecting "quit", the commands that read or write
 // files the input names (book, epdtest, load, mt; they have targets of their own), analysis
-// without end, deep perft counts and hash sizes. Searches stay bounded: a UCI "go" gets a
-// node limit after its own words, and after every line a limit that is too loose, or the
-// strength limit's sleeping, is replaced by a node limit, and a set-up no game reaches (see
-// GameLike) by the initial position.
+// and pondering without end (analyze, hard, go infinite, go ponder), the benchmark, deep
+// perft counts and table sizes (setoption name Hash, memory). Searches stay bounded: a UCI
+// "go" gets a node limit after its own words, and after every line a limit that is too
+// loose, or the strength limit's sleeping, is replaced by a node limit, and a set-up no game
+// reaches (see GameLike) by the initial position.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -33,7 +34,8 @@ bool Selects(const std::string& line, const char* keyword, int minLength) {
 bool Admit(std::string& line) {
     if (ParseMove(line.c_str(), gamePosition) != 0) return true;
     if (Selects(line, "quit", 1) || Selects(line, "book", 4) || Selects(line, "epdtest", 3) ||
-        Selects(line, "load", 2) || Selects(line, "mt", 2) || Selects(line, "analyze", 2)) {
+        Selects(line, "load", 2) || Selects(line, "mt", 2) || Selects(line, "analyze", 2) ||
+        Selects(line, "hard", 4) || Selects(line, "bench", 5) || Selects(line, "memory", 6)) {
         return false;
     }
     if (Selects(line, "perft", 3)) {
@@ -45,9 +47,13 @@ bool Admit(std::string& line) {
         return !name || strncmp(name, "Hash", 4) != 0;
     }
     if (Selects(line, "go", 2)) {
-        // "infinite" would wait for a "stop" that never comes. The trailing 0 is the value
-        // of a limit word the line ends with, so the node limit is read last.
-        for (size_t at; (at = line.find("infinite")) != std::string::npos;) line.erase(at, 8);
+        // "infinite" and "ponder" would wait for a "stop" that never comes. The trailing 0 is
+        // the value of a limit word the line ends with, so the node limit is read last.
+        for (const char* word : {"infinite", "ponder"}) {
+            for (size_t at; (at = line.find(word)) != std::string::npos;) {
+                line.erase(at, strlen(word));
+            }
+        }
         line += " 0 nodes " + std::to_string(NodeCap);
     }
     return true;

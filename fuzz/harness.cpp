@@ -15,6 +15,8 @@
 #include "frontend/commandloop.h"
 #include "frontend/input.h"
 #include "frontend/output.h"
+#include "frontend/play.h"
+#include "search/searchhooks.h"
 #include "search/tt.h"
 
 namespace {
@@ -45,6 +47,8 @@ void PrepareEngine() {
     InitAttackTables();
     InitZobrist();
     InitEvalTables();
+    searchHooks = FrontEndHooks;
+    searchHooks.poll = [] {};
     ResizeHash(1.0);
     ClearBook();
     SetStartPosition(gamePosition);

@@ -8,9 +8,11 @@
 
 #include "board/position.h"
 
-// Once per process: the tables, a small hash table, an empty book, a standard input that
-// never has a line waiting (a search polls it; its end would end the process), standard
-// output into /dev/null, and a fresh scratch directory removed at exit.
+// Once per process: the tables, a small hash table, an empty book, the front end's search
+// hooks with a poll that reads nothing, a standard input that never has a line waiting (for
+// the readers outside a search, such as perft's check for "exit", to which the end of input
+// would mean "quit"), standard output into /dev/null, and a fresh scratch directory removed
+// at exit.
 void PrepareEngine();
 // Writes the bytes to the file name in the scratch directory and returns its full path.
 std::string WriteScratchFile(const char* name, const uint8_t* data, size_t size);

@@ -1,11 +1,12 @@
-// libFuzzer target: arbitrary bytes as Talun.ini, read as at start and its strength settings
-// applied. Every entry must be a word of at most 256 characters with a value.
+// libFuzzer target: arbitrary bytes as Talun.ini, read as at start and its options applied.
+// Every entry must be a word of at most 256 characters with a value. The table size is held
+// at 1 MB: a huge one would only measure the allocator.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "frontend/config.h"
-#include "frontend/startup.h"
+#include "frontend/options.h"
 #include "harness.h"
 #include "search/strength.h"
 
@@ -15,6 +16,18 @@ bool IsWord(const char* text) {
     size_t length = strlen(text);
     return length > 0 && length < size_t(ConfigTextSize) && !strchr(text, ' ') &&
            !strchr(text, '\n');
+}
+
+// Every HashMB entry, and one more at the end when there is room, says 1 MB.
+void HoldTableSize(ConfigTable& table) {
+    for (int i = 0; i < table.count; ++i) {
+        if (strcmp(table.entries[i].key, "HashMB") == 0) strcpy(table.entries[i].value, "1");
+    }
+    if (table.count < MaxConfigEntries) {
+        strcpy(table.entries[table.count].key, "HashMB");
+        strcpy(table.entries[table.count].value, "1");
+        ++table.count;
+    }
 }
 
 }  // namespace
@@ -31,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!IsWord(configTable.entries[i].key) || !IsWord(configTable.entries[i].value))
             __builtin_trap();
     }
-    ApplyStrengthSettings(configTable);
     GetConfigInt(configTable, "WriteLog", 0);
-    GetConfigFloat(configTable, "HashMB", 32.0);
+    HoldTableSize(configTable);
+    ApplyConfigOptions(configTable);
     limitStrength = false;
     return 0;
 }

@@ -14,9 +14,9 @@
 #include "board/movegen.h"
 #include "board/position.h"
 #include "frontend/commandloop.h"
+#include "frontend/play.h"
 #include "frontend/uci.h"
 #include "harness.h"
-#include "search/driver.h"
 #include "search/searchstate.h"
 
 namespace {
