@@ -3,7 +3,8 @@
 #include "board/bitboard.h"
 #include "eval/evaluate.h"
 
-thread_local PawnEntry PawnTable[PawnTableSize];
+PawnEntry PawnTable[PawnTableSize];
+thread_local PawnEntry* threadPawnTable = PawnTable;
 
 namespace {
 
@@ -70,11 +71,11 @@ void BuildEntry(PawnEntry& entry, const Position& pos) {
 }  // namespace
 
 void ClearPawnTable() {
-    for (PawnEntry& entry : PawnTable) ResetEntry(entry, 0);
+    for (int i = 0; i < PawnTableSize; i++) ResetEntry(threadPawnTable[i], 0);
 }
 
 const PawnEntry& ProbePawnTable(const Position& pos) {
-    PawnEntry& entry = PawnTable[pos.pawnHash & (PawnTableSize - 1)];
+    PawnEntry& entry = threadPawnTable[pos.pawnHash & (PawnTableSize - 1)];
     if (entry.key != pos.pawnHash) BuildEntry(entry, pos);
     return entry;
 }
