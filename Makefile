@@ -2,7 +2,8 @@
 # make test: install missing build packages, build the 64-bit, 32-bit and sanitizer builds
 #            and run every test in each, then the threaded tests under ThreadSanitizer.
 # make bench: build and run the speed benchmarks.
-# make fuzz: build the libFuzzer target with clang and run it for FUZZ_SECONDS seconds.
+# make fuzz: build the libFuzzer targets of fuzz/ with clang and run each for FUZZ_SECONDS
+#            seconds, from its seeds in fuzz/seeds/NAME and its corpus in build/fuzz/corpus/NAME.
 # make install [PREFIX=/usr/local]: the 64-bit engine in PREFIX/bin, its book, the test
 #            suite and a PolyGlot settings file in PREFIX/share/talun (where the engine
 #            looks for its book when its working directory has none).
@@ -17,9 +18,15 @@ TESTS_tsan := -R '^(Threads\.|SharedTable\.|script\.threads)'
 FUZZ_SECONDS ?= 60
 PREFIX ?= /usr/local
 TALUN ?= build/64/talun
-FUZZ_SOURCES := $(filter-out src/frontend/main.cpp,$(shell find src -name '*.cpp'))
+FUZZ_SOURCES := $(filter-out src/frontend/main.cpp,$(shell find src -name '*.cpp')) fuzz/harness.cpp
+FUZZ_OBJECTS := $(patsubst %.cpp,build/fuzz/obj/%.o,$(FUZZ_SOURCES))
+FUZZ_TARGETS := $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
+FUZZ_SANITIZE := address,undefined -fno-sanitize-recover=all
+# Inputs longer than this are not tried: FEN texts are short, a position's move list runs to
+# thousands of plies, the other files and sessions to a few pages.
+FUZZ_MAX_LEN = $(if $(filter fen,$(1)),512,$(if $(filter position,$(1)),8192,4096))
 
-.PHONY: run test deps bench fuzz install install-files
+.PHONY: run test deps bench fuzz fuzz-build install install-files
 
 deps:
 	@bash tools/install-deps.sh
@@ -51,11 +58,22 @@ bench: build-64
 
 fuzz:
 	@command -v clang++ > /dev/null || { echo "make fuzz needs clang and libclang-rt-14-dev"; exit 1; }
-	mkdir -p build/fuzz/corpus
-	clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -Isrc -o build/fuzz/fen_fuzz \
-		fuzz/fen_fuzz.cpp $(FUZZ_SOURCES)
-	build/fuzz/fen_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=512 -print_final_stats=1 \
-		build/fuzz/corpus fuzz/seeds
+	$(MAKE) --no-print-directory fuzz-build
+	$(foreach target,$(FUZZ_TARGETS),mkdir -p build/fuzz/corpus/$(target) && \
+		build/fuzz/$(target)_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=$(call FUZZ_MAX_LEN,$(target)) \
+		-timeout=30 -print_final_stats=1 build/fuzz/corpus/$(target) fuzz/seeds/$(target) &&) true
+
+fuzz-build: $(addsuffix _fuzz,$(addprefix build/fuzz/,$(FUZZ_TARGETS)))
+
+# The engine is compiled once for all targets, with the coverage the fuzzer steers by.
+build/fuzz/obj/%.o: %.cpp
+	@mkdir -p $(dir $@)
+	clang++ -std=c++17 -O1 -g -MMD -fsanitize=fuzzer-no-link,$(FUZZ_SANITIZE) -Isrc -c $< -o $@
+
+build/fuzz/%_fuzz: build/fuzz/obj/fuzz/%_fuzz.o $(FUZZ_OBJECTS)
+	clang++ -fsanitize=fuzzer,$(FUZZ_SANITIZE) -o $@ $^
+
+-include $(shell find build/fuzz/obj -name '*.d' 2> /dev/null)
 
 install: build-64
 	$(MAKE) install-files

@@ -10,6 +10,7 @@
 #   OUTDIR    where the games (games.pgn) and xboard's debug log go (default: a temp dir)
 #   BOOK=none starts talun in an empty directory instead of one with a small book.
 #   UCI=1 runs talun as a UCI engine behind the PolyGlot adapter (package polyglot).
+#   PONDER=1 lets both engines think on the opponent's time.
 # Needs the packages xboard, xvfb and xauth, and the opponent's package.
 set -u
 talun=$(readlink -f "$1")
@@ -56,17 +57,19 @@ per_game=$(awk -v m="$minutes" -v s="$seconds" -v i="$increment" \
            print int(2 * ((m * 60 + s) * sessions + 150 * i) + 30) }')
 limit=$((games * per_game * 2 + 60))
 
+ponder=false
+[ "${PONDER:-}" = 1 ] && ponder=true
 first="$talun"
 if [ "${UCI:-}" = 1 ]; then
   command -v polyglot > /dev/null || { echo "missing polyglot"; exit 77; }
-  first="polyglot -noini -ec $talun -ed $outdir/talun"
+  first="polyglot -noini -log true -lf $outdir/polyglot.log -ec $talun -ed $outdir/talun"
 fi
 
 cd "$outdir"
 timeout "$limit" xvfb-run -a "$xboard" -noGUI -settingsFile /dev/null -saveSettingsOnExit false \
   -fcp "$first" -fd "$outdir/talun" -scp "$opponent" -sd "$outdir/opponent" \
   -matchGames "$games" -tc "$time_control" -inc "$increment" \
-  -autoCallFlag true -ponderNextMove false -popupExitMessage false \
+  -autoCallFlag true -ponderNextMove "$ponder" -popupExitMessage false \
   -saveGameFile "$pgn" -debugMode true -nameOfDebugFile "$outdir/xboard.debug" \
   > "$outdir/xboard.out" 2>&1
 status=$?

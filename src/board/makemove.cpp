@@ -1,7 +1,9 @@
 #include "board/makemove.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "board/attacks.h"
 #include "board/bitboard.h"
@@ -36,6 +38,22 @@ CastlingRook RookFor(Move castle) {
         default:
             return {0, 3, BlackCastledQueenSide};
     }
+}
+
+// A full history keeps the records from the last capture, pawn move or null move on, where
+// the repetition test stops, and of a longer reversible stretch only as many as leave room
+// for the deepest search; older records are dropped. The newest MaxPly records always stay:
+// a search or a count may still take them back. Games of any length fit, and a search drops
+// records at most once.
+void DropOldRecords(Position& pos) {
+    int first = pos.undoCount - 1;
+    for (; first > 0; --first) {
+        Move m = pos.undoStack[first].move;
+        if (m == 0 || MoveCaptured(m) || TypeOf(MovePiece(m)) == Pawn) break;
+    }
+    first = std::clamp(first, pos.undoCount - RecordsKeptWhenFull, pos.undoCount - MaxPly);
+    pos.undoCount -= first;
+    memmove(pos.undoStack, pos.undoStack + first, size_t(pos.undoCount) * sizeof(UndoRecord));
 }
 
 // The null move's record keeps a stale hash: readers stop at its empty move.
@@ -91,7 +109,7 @@ void UnmakeMove(Position& pos) {
 namespace {
 
 bool MakeMoveOnBoard(Position& pos, Move m) {
-    if (pos.undoCount >= UndoStackSize) return false;
+    if (pos.undoCount >= UndoStackSize) DropOldRecords(pos);
     PushRecord(pos, m);
 
     Square from = MoveFrom(m), to = MoveTo(m);
@@ -165,7 +183,6 @@ bool MakeMoveOnBoard(Position& pos, Move m) {
 }  // namespace
 
 bool IsLegalMove(const Position& pos, Move m) {
-    if (pos.undoCount >= UndoStackSize) return false;
     Square from = MoveFrom(m), to = MoveTo(m);
     PieceCode piece = MovePiece(m);
     int us = piece & 1, them = us ^ 1;
@@ -238,15 +255,14 @@ void UnmakeMoveOnBoard(Position& pos) {
 
 }  // namespace
 
-bool MakeNullMove(Position& pos) {
-    if (pos.undoCount >= UndoStackSize) return false;
+void MakeNullMove(Position& pos) {
+    if (pos.undoCount >= UndoStackSize) DropOldRecords(pos);
     PushRecord(pos, 0);
     pos.hash ^= SideKey;
     pos.epSquare = NoSquare;
     pos.sideToMove ^= 1;
     pos.ply += 1;
     CheckPosition(pos);
-    return true;
 }
 
 void UnmakeNullMove(Position& pos) {

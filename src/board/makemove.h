@@ -4,8 +4,8 @@
 #include "board/position.h"
 #include "board/types.h"
 
-// False when the move leaves the mover's king attacked (or the history is full); the
-// position is then exactly as before.
+// False when the move leaves the mover's king attacked; the position is then exactly as
+// before, except that a full history may have dropped its oldest records.
 bool MakeMove(Position& pos, Move m);
 void UnmakeMove(Position& pos);
 // Whether a generated move leaves the mover's king safe, decided without making it; agrees
@@ -16,6 +16,5 @@ bool IsLegalMove(const Position& pos, Move m);
 constexpr bool IsEnPassantCapture(Move m, Square epSquare) {
     return TypeOf(MovePiece(m)) == Pawn && MoveTo(m) == epSquare && MoveCaptured(m) != Empty;
 }
-// False when the history is full; nothing is changed then.
-bool MakeNullMove(Position& pos);
+void MakeNullMove(Position& pos);
 void UnmakeNullMove(Position& pos);

@@ -230,7 +230,6 @@ void GenerateAllMoves(MoveList& list, const Position& pos) {
 }
 
 int CountLegalMoves(const Position& pos) {
-    if (pos.undoCount >= UndoStackSize) return 0;
     int us = pos.sideToMove;
     // In check, or with a king missing or doubled, every move gets the full test.
     bool trusted = !InCheck(pos) && pos.board[pos.kingSquare[us]] == (King | us);

@@ -7,6 +7,9 @@
 #include "board/zobrist.h"
 
 constexpr int UndoStackSize = 600;
+// Most records a full history keeps when it drops the oldest: the rest is room for the
+// deepest search.
+constexpr int RecordsKeptWhenFull = UndoStackSize - MaxPly - 1;
 constexpr int FenBufferSize = 128;
 
 struct UndoRecord {

@@ -129,8 +129,6 @@ void ImportGames(const char* arguments) {
             const char* moveText = MoveTextOf(word, length);
             if (scratch.ply < maxPly) {
                 Move m = ParseMove(moveText, scratch);
-                // MakeMove also refuses moves once the history is full, so an overlong game
-                // simply stops adding positions.
                 if (m && MakeMove(scratch, m)) {
                     uint64_t key = PositionKey(scratch);
                     if (counted[scratch.sideToMove ^ 1]) {

@@ -28,12 +28,11 @@ bool ExitRequested() {
     return ReadInputLine(line) && MatchesCommand(line, "exit", 2);
 }
 
-// The requested depth held to what the move lists and the position's free history allow.
-int LimitDepth(int depth, const Position& pos) {
-    int limit = std::min(MaxPerftDepth, UndoStackSize - pos.undoCount);
-    if (depth <= limit) return depth;
-    Output("perft depth limited to %d\n", limit);
-    return limit;
+// The requested depth held to what the move lists allow.
+int LimitDepth(int depth) {
+    if (depth <= MaxPerftDepth) return depth;
+    Output("perft depth limited to %d\n", MaxPerftDepth);
+    return MaxPerftDepth;
 }
 
 }  // namespace
@@ -59,8 +58,7 @@ void PerftCommand(const char* line) {
     int depth = depthWord ? ReadInt(depthWord) : 1;
     if (depth < 1) depth = 1;
     Position copy = gamePosition;
-    depth = LimitDepth(depth, copy);
-    if (depth < 1) return;
+    depth = LimitDepth(depth);
     int64_t start = ProcessorMicroseconds();
     MoveList& list = PlyMoveLists[depth];
     GenerateAllMoves(list, copy);

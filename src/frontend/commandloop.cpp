@@ -123,14 +123,12 @@ bool ReadsAsMove(const char* text) {
 }
 
 // The next line: a queued one first (unlogged, no prompt), else one from standard input
-// after the console prompt. The end of input ends the program as "quit" does.
-void NextLine(char* line) {
+// after the console prompt. The end of input ends the program as "quit" does. A UCI
+// interface sends the whole game in one "position" line, so that line is read whole,
+// however long the game.
+void NextLine(std::string& line) {
     if (!pendingCommands.empty()) {
-        const std::string& queued = pendingCommands.front();
-        size_t length =
-            queued.size() < size_t(LineBufferSize - 1) ? queued.size() : size_t(LineBufferSize - 1);
-        memcpy(line, queued.data(), length);
-        line[length] = '\0';
+        line.assign(pendingCommands.front(), 0, size_t(LineBufferSize - 1));
         pendingCommands.pop_front();
         return;
     }
@@ -138,7 +136,12 @@ void NextLine(char* line) {
         Output("%s(%d): ", gamePosition.sideToMove == White ? "White" : "Black",
                gamePosition.ply / 2 + 1);
     }
-    if (!ReadInputLine(line)) exit(0);
+    char buffer[LineBufferSize];
+    if (!ReadInputLine(buffer)) exit(0);
+    line = buffer;
+    if (line.size() == size_t(LineBufferSize - 1) && MatchesCommand(buffer, "position", 8)) {
+        ReadRestOfLine(line);
+    }
 }
 
 }  // namespace
@@ -193,9 +196,9 @@ void ExecuteLine(const char* line) {
 
 void CommandLoop() {
     Output("\n");
-    char line[LineBufferSize];
+    std::string line;
     for (;;) {
         NextLine(line);
-        ExecuteLine(line);
+        ExecuteLine(line.c_str());
     }
 }

@@ -50,3 +50,13 @@ bool ReadInputLine(char* buffer) {
     if (buffer[length - 1] == '\n') buffer[length - 1] = '\0';
     return true;
 }
+
+void ReadRestOfLine(std::string& line) {
+    size_t start = line.size();
+    for (int c; (c = getchar()) != EOF && c != '\n';) line += char(c);
+    if (logFile) {
+        fwrite(line.data() + start, 1, line.size() - start, logFile);
+        fputc('\n', logFile);
+        fflush(logFile);
+    }
+}

@@ -1,6 +1,8 @@
 // Standard input preparation, the non-blocking readiness test and the line reader.
 #pragma once
 
+#include <string>
+
 constexpr int LineBufferSize = 4096;
 // How long a loop that only waits for input sleeps between its polls.
 constexpr int PollSleepMs = 5;
@@ -12,3 +14,6 @@ bool InputAvailable();
 // Reads one line of at most 4095 characters into buffer (LineBufferSize) and strips its
 // newline. Returns false at the end of input.
 bool ReadInputLine(char* buffer);
+// Appends the rest of a line that ReadInputLine cut at its buffer's size, up to and without
+// its newline.
+void ReadRestOfLine(std::string& line);

@@ -125,6 +125,10 @@ void PonderOnOpponentsTime(Position& gamePosition, Move expected) {
 }  // namespace
 
 void Think(Position& gamePosition) {
+    bool ponder = protocolMode == Uci && goPonder;
+    goPonder = false;
+    // Only this search's own kind decides whether its answer waits.
+    searchState = ponder ? Pondering : Thinking;
     if (ReportFinishedGame(gamePosition)) {
         // UCI requires an answer to every "go"; 0000 is its null move.
         if (protocolMode == Uci) {
@@ -134,10 +138,7 @@ void Think(Position& gamePosition) {
         return;
     }
     // Kept in case no iteration leaves a line: the engine must always answer with a move.
-
     Move fallback = FallbackMove(gamePosition);
-    bool ponder = protocolMode == Uci && goPonder;
-    goPonder = false;
 
     SearchThread& thread = MainSearchThread();
     ResetSearch(thread, ponder ? Pondering : Thinking);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "board/makemove.h"
 #include "board/position.h"
@@ -23,10 +24,8 @@ bool goPonder = false;
 
 namespace {
 
-constexpr size_t FenOffset = 13;  // "position fen " precedes the FEN text
-
 // Plays the move texts of line from word index first on, up to the first one that names no
-// move of the game position or cannot be played (illegal, or the move history is full).
+// legal move of the game position.
 void PlayMoves(const char* line, int first) {
     for (const char* text = FindWord(line, first); text; text = FindWord(text, 1)) {
         Move m = ParseMove(text, gamePosition);
@@ -34,9 +33,15 @@ void PlayMoves(const char* line, int first) {
     }
 }
 
-void SetPositionFromFen(const char* line) {
-    SetFromFen(gamePosition, strlen(line) > FenOffset ? line + FenOffset : "");
-    const char* moves = strstr(line, "moves");
+// The FEN is the text from the word after "fen" up to the word "moves" or the end, however
+// the words are spaced. A text the reader refuses leaves the position and plays no moves.
+void SetPositionFromFen(const char* fenWord) {
+    const char* start = FindWord(fenWord, 1);
+    const char* moves = start;
+    while (moves && !WordIs(moves, "moves")) moves = FindWord(moves, 1);
+    std::string fen =
+        start ? std::string(start, moves ? size_t(moves - start) : strlen(start)) : "";
+    if (!SetFromFen(gamePosition, fen.c_str())) return;
     if (moves) PlayMoves(moves, 1);
 }
 
@@ -63,7 +68,7 @@ void PositionCommand(const char* line) {
         SetStartPosition(gamePosition);
         PlayMoves(line, 3);
     } else if (WordIs(kind, "fen")) {
-        SetPositionFromFen(line);
+        SetPositionFromFen(kind);
     }
 }
 

@@ -41,12 +41,6 @@ inline void VisitNode(SearchThread& t) {
     }
 }
 
-// The history has no room for another move: nothing can be searched below this node, so
-// it is scored statically rather than as a position without moves.
-inline bool HistoryFull(const Position& pos) {
-    return pos.undoCount >= UndoStackSize;
-}
-
 // One earlier occurrence since the last capture or pawn move is a draw; a null move in
 // between hides everything before it.
 bool IsRepetition(const Position& pos) {
@@ -129,7 +123,6 @@ int Quiescence(SearchThread& t, int alpha, int beta, int ply, int qdepth) {
     t.pv[ply].clear();
     VisitNode(t);
     if (ply >= MaxPly) return 0;
-    if (HistoryFull(pos)) return Evaluate(pos, alpha, beta);
     bool inCheck = hint != CheckUnknown ? hint == InCheckKnown : InCheck(pos);
     if (!inCheck) {
         int standPat = Evaluate(pos, alpha, beta);
@@ -176,7 +169,6 @@ int AlphaBeta(SearchThread& t, int alpha, int beta, int depth, int ply, bool aft
     if (ply >= MaxPly) return 0;
     if (DrawByMaterial(pos)) return 0;
     if (!afterNull && IsRepetition(pos)) return 0;
-    if (HistoryFull(pos)) return Evaluate(pos, alpha, beta);
     bool pvNode = beta - alpha > 1;
     bool inCheck = hint != CheckUnknown ? hint == InCheckKnown : InCheck(pos);
 
@@ -201,8 +193,8 @@ int AlphaBeta(SearchThread& t, int alpha, int beta, int depth, int ply, bool aft
         if (e > beta + margin) return beta;
     }
 
-    if (!inCheck && !pvNode && !afterNull && depth >= 2 && pos.phaseMaterial[pos.sideToMove] >= 5 &&
-        MakeNullMove(pos)) {
+    if (!inCheck && !pvNode && !afterNull && depth >= 2 && pos.phaseMaterial[pos.sideToMove] >= 5) {
+        MakeNullMove(pos);
         PrefetchHash(PositionKey(pos));
         int score = depth > 4 ? -AlphaBeta(t, -beta, -beta + 1, depth - 4, ply + 1, true)
                               : -Quiescence(t, -beta, -beta + 1, ply + 1, 0);

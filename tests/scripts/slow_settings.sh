@@ -7,21 +7,12 @@
 set -u
 engine=$1
 bound_ms=1000
-work=$(mktemp -d)
-trap 'exec 3>&-; kill $pid 2>/dev/null; rm -rf "$work"' EXIT
-cd "$work"
+source "$(dirname "$0")/lib/session.sh"
+enter_session_dir
 
-start() {
-    mkfifo input
-    "$engine" < input > output 2> errors &
-    pid=$!
-    exec 3> input
-}
-send() { echo "$1" >&3; }
-fail() { echo "FAIL: $1"; echo "--- output:"; tail -20 output; cat errors; exit 1; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # Waits until the pattern occurs n times; prints the milliseconds waited.
-wait_for() {
+timed_wait_for() {
     local begin=$(now_ms)
     for _ in $(seq 2000); do
         if [ "$(grep -c "$1" output)" -ge "$2" ]; then
@@ -36,25 +27,20 @@ within() {
     echo "$1: $2 ms"
     [ "$2" -le $bound_ms ] || fail "$1 took $2 ms"
 }
-stop_engine() {
-    exec 3>&-
-    wait $pid
-    rm -f input output errors
-}
 
 for setting in "name LimitKNPS value 0" "name UCI_LimitStrength value true|name UCI_Elo value abc"; do
-    start
+    start_engine "$engine"
     send uci
-    wait_for '^uciok$' 1 > /dev/null
+    wait_for '^uciok$' 1
     IFS='|' read -ra options <<< "$setting"
     for option in "${options[@]}"; do send "setoption $option"; done
     send "position startpos moves e2e4"
     send "go infinite"
     sleep 0.5
     send isready
-    within "$setting: isready during the first iteration" "$(wait_for '^readyok$' 1)"
+    within "$setting: isready during the first iteration" "$(timed_wait_for '^readyok$' 1)"
     send stop
-    within "$setting: stop during the first iteration" "$(wait_for '^bestmove' 1)"
+    within "$setting: stop during the first iteration" "$(timed_wait_for '^bestmove' 1)"
     # With no line yet, the first legal move in generation order.
     grep -q '^bestmove [a-h][1-8][a-h][1-8]' output || fail "no legal move announced"
     send "position startpos"

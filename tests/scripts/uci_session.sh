@@ -6,27 +6,11 @@
 set -u
 engine=$1
 source_dir=$2
-work=$(mktemp -d)
-trap 'exec 3>&-; kill $pid 2>/dev/null; rm -rf "$work"' EXIT
-cd "$work"
+source "$(dirname "$0")/lib/session.sh"
+enter_session_dir
 # An empty book here, so that the one the engine finds next to its build tree stays unused.
 : > book.txt
-mkfifo input
-"$engine" < input > output 2> errors &
-pid=$!
-exec 3> input
-
-send() { echo "$1" >&3; }
-fail() { echo "FAIL: $1"; echo "--- output:"; tail -20 output; cat errors; exit 1; }
-count() { grep -c "$1" output; }
-# Waits up to 10 seconds until the pattern has occurred n times.
-wait_for() {
-    for _ in $(seq 100); do
-        [ "$(count "$1")" -ge "$2" ] && return 0
-        sleep 0.1
-    done
-    fail "no $2 x '$1'"
-}
+start_engine "$engine"
 
 send uci
 wait_for '^uciok$' 1
@@ -97,13 +81,9 @@ wait_for '^bestmove' 8
 tail -1 output | grep -Eq '^bestmove (a2a3|h2h3)' || fail "a move outside searchmoves"
 
 # An infinite search analyses a book position instead of waiting with the book move.
+stop_engine
 cp "$source_dir/../data/book.txt" .
-exec 3>&-
-wait $pid
-> output
-"$engine" < input > output 2> errors &
-pid=$!
-exec 3> input
+start_engine "$engine"
 send uci
 send "position startpos"
 send "go infinite"

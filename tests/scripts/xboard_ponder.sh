@@ -4,24 +4,9 @@
 # line is printed); another reply starts a new search; ping and quit are served meanwhile.
 set -u
 engine=$1
-work=$(mktemp -d)
-trap 'exec 3>&-; kill $pid 2>/dev/null; rm -rf "$work"' EXIT
-cd "$work"
-mkfifo input
-"$engine" < input > output 2> errors &
-pid=$!
-exec 3> input
-
-send() { echo "$1" >&3; }
-fail() { echo "FAIL: $1"; echo "--- output:"; tail -30 output; cat errors; exit 1; }
-count() { grep -c "$1" output; }
-wait_for() {
-    for _ in $(seq 100); do
-        [ "$(count "$1")" -ge "$2" ] && return 0
-        sleep 0.1
-    done
-    fail "no $2 x '$1'"
-}
+source "$(dirname "$0")/lib/session.sh"
+enter_session_dir
+start_engine "$engine"
 fens() { grep -c '^[rnbqkpRNBQKP1-8/]* [wb] ' output; }
 
 # A position outside the book, so that the engine searches.

@@ -8,24 +8,12 @@ set -u
 engine=$(readlink -f "$1")
 work=$(mktemp -d)
 trap 'exec 3>&- 2>/dev/null; kill $pid 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $1"; echo "--- output:"; cat output errors; exit 1; }
-# Waits up to 20 seconds until the pattern has occurred n times.
-wait_for() {
-    for _ in $(seq 200); do
-        [ "$(grep -c "$1" output)" -ge "$2" ] && return 0
-        sleep 0.1
-    done
-    fail "no $2 x '$1'"
-}
+source "$(dirname "$0")/lib/session.sh"
 
 # session DIRECTORY: plays four moves as White's opponent would send them.
 session() {
     cd "$1"
-    mkfifo input
-    "$engine" < input > output 2> errors &
-    pid=$!
-    exec 3> input
-    send() { echo "$1" >&3; }
+    start_engine "$engine"
     send xboard
     send "protover 2"
     wait_for '^feature .*done=1$' 1
@@ -37,7 +25,7 @@ session() {
     for move in e2e4 g1f3 b1c3 f1c4; do
         send "$move"
         n=$((n + 1))
-        wait_for '^move ' $n
+        wait_for '^move ' $n 200
         send "time 500"
         send "otim 500"
     done

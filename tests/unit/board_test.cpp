@@ -378,21 +378,69 @@ TEST(MakeMove, SpecialMoves) {
 
     pos = FromFen("4k3/8/8/3Pp3/8/8/8/4K3 w - e6");
     before = pos;
-    ASSERT_TRUE(MakeNullMove(pos));
+    MakeNullMove(pos);
     EXPECT_EQ(pos.epSquare, NoSquare);
     EXPECT_EQ(pos.sideToMove, Black);
     UnmakeNullMove(pos);
     ExpectSamePosition(pos, before);
 }
 
-TEST(MakeMove, FullHistoryRefusesFurtherMoves) {
-    Position pos = FromFen("4k3/8/8/8/8/8/8/R3K3 w - -");
-    const char* shuffle[4] = {"a1a2", "e8d8", "a2a1", "d8e8"};
-    for (int i = 0; i < UndoStackSize; ++i) ASSERT_TRUE(MakeMove(pos, Parse(pos, shuffle[i % 4])));
-    Position full = pos;
-    EXPECT_FALSE(MakeMove(pos, Parse(pos, shuffle[0])));
-    EXPECT_FALSE(MakeNullMove(pos));
-    ExpectSamePosition(pos, full);
+// A full history drops the records the repetition test can no longer reach: those before
+// the last pawn move, capture or null move, and of a longer reversible stretch as many of
+// the oldest as leave room for the deepest search. The newest records stay in order, at
+// least the MaxPly a search may still take back.
+TEST(MakeMove, FullHistoryDropsTheOldestRecordsAndPlaysOn) {
+    // Rook and king step back and forth.
+    auto shuffle = [](Position& pos) {
+        if (pos.sideToMove == White) return Parse(pos, pos.board[56] ? "a1a2" : "a2a1");
+        return Parse(pos, pos.board[4] ? "e8d8" : "d8e8");
+    };
+    struct {
+        const char* boundary;  // played after that many shuffling plies, if any
+        int plies;
+        int keptWhenFull;
+    } cases[] = {
+        {"", 0, RecordsKeptWhenFull},
+        {"h2h3", 100, UndoStackSize - 100},
+        {"null", 100, UndoStackSize - 100},
+        {"h2h3", UndoStackSize - 20, MaxPly},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.boundary) + " " + std::to_string(c.plies));
+        Position pos = FromFen("4k3/8/8/8/8/8/7P/R3K3 w - -");
+        for (int i = 0; i < c.plies; ++i) ASSERT_TRUE(MakeMove(pos, shuffle(pos)));
+        if (std::string(c.boundary) == "null") {
+            MakeNullMove(pos);
+        } else if (*c.boundary) {
+            ASSERT_TRUE(MakeMove(pos, Parse(pos, c.boundary)));
+        }
+        while (pos.undoCount < UndoStackSize) ASSERT_TRUE(MakeMove(pos, shuffle(pos)));
+        Position full = pos;
+        Move next = shuffle(pos);
+        ASSERT_TRUE(MakeMove(pos, next));
+        EXPECT_EQ(pos.undoCount, c.keptWhenFull + 1);
+        EXPECT_EQ(pos.ply, full.ply + 1);
+        EXPECT_EQ(pos.undoStack[pos.undoCount - 1].move, next);
+        for (int back = 1; back < c.keptWhenFull; ++back) {
+            ASSERT_EQ(pos.undoStack[pos.undoCount - 1 - back].hash,
+                      full.undoStack[full.undoCount - back].hash);
+        }
+        UnmakeMove(pos);
+        full.undoCount = pos.undoCount;  // the dropped records are the only difference
+        ExpectSamePosition(pos, full);
+        // Undo reaches back to the oldest record kept, then does nothing.
+        while (pos.undoCount > 0) {
+            if (pos.undoStack[pos.undoCount - 1].move == 0) {
+                UnmakeNullMove(pos);
+            } else {
+                UnmakeMove(pos);
+            }
+        }
+        Position earliest = pos;
+        UnmakeMove(pos);
+        ExpectSamePosition(pos, earliest);
+        ExpectConsistent(pos);
+    }
 }
 
 TEST(San, WritesAndReadsMoves) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "board/makemove.h"
+#include "board/move.h"
 #include "board/movegen.h"
 #include "board/position.h"
 #include "board/san.h"
@@ -474,7 +475,7 @@ TEST(BookProbeText, SharesAreTruncatedAndTheListIsNeverCut) {
     EXPECT_EQ(text.substr(text.size() - 3), " 0%");
 }
 
-TEST(BookProbeText, AFullHistoryGivesNoMoveInsteadOfOverrunning) {
+TEST(BookProbeText, AFullHistoryStillGetsItsBookMove) {
     ClearBook();
     book.entries[KeyAfter("Nf3")] = 1;
     static Position pos;
@@ -482,9 +483,11 @@ TEST(BookProbeText, AFullHistoryGivesNoMoveInsteadOfOverrunning) {
     for (int round = 0; round < UndoStackSize / 4; ++round) Play(pos, "Nf3 Nf6 Ng1 Ng8");
     ASSERT_EQ(pos.undoCount, UndoStackSize);
     std::string text;
-    EXPECT_EQ(ProbeBook(pos, text), 0u);
-    EXPECT_EQ(text, "");
-    EXPECT_EQ(book.scratch.undoCount, UndoStackSize);
+    Move m = ProbeBook(pos, text);
+    char buffer[8];
+    EXPECT_STREQ(MoveToText(m, buffer), "g1f3");
+    EXPECT_EQ(text, "Nf3 100%");
+    EXPECT_LE(book.scratch.undoCount, UndoStackSize);
 }
 
 TEST(BookMovesCommand, ShowsTheGamePositionsCandidates) {

@@ -145,7 +145,7 @@ TEST(ImportGames, TagsOnlyAndEmptyFilesAddNoGame) {
     }
 }
 
-TEST(ImportGames, AGameLongerThanTheHistoryStopsAddingAndTheNextGameIsRead) {
+TEST(ImportGames, AGameOfManyHundredPliesIsReadToThePlyLimit) {
     // Knights going out and back: 4 plies a round, 800 plies in all.
     std::string text = "[Event \"long\"]\n\n";
     for (int round = 0; round < 200; ++round) {
@@ -156,11 +156,11 @@ TEST(ImportGames, AGameLongerThanTheHistoryStopsAddingAndTheNextGameIsRead) {
     ScratchDir dir;
     ClearBook();
     Import(dir, text, " 1000");
-    // The history holds 600 moves: 150 rounds, each reaching the four positions once.
-    EXPECT_EQ(CountAfter("Nf3"), 150);
-    EXPECT_EQ(CountAfter("Nf3 Nf6"), 150);
-    EXPECT_EQ(CountAfter("Nf3 Nf6 Ng1"), 150);
-    EXPECT_EQ(CountOf(StartKey()), 151);
+    // All 200 rounds, each reaching the four positions once.
+    EXPECT_EQ(CountAfter("Nf3"), 200);
+    EXPECT_EQ(CountAfter("Nf3 Nf6"), 200);
+    EXPECT_EQ(CountAfter("Nf3 Nf6 Ng1"), 200);
+    EXPECT_EQ(CountOf(StartKey()), 201);
     EXPECT_EQ(CountAfter("d4 d5"), 1);
     EXPECT_EQ(book.entries.size(), 6u);
 }

@@ -8,6 +8,8 @@
 
 #include "board/position.h"
 #include "frontend/commandloop.h"
+#include "frontend/play.h"
+#include "search/searchhooks.h"
 #include "search/searchstate.h"
 #include "search/tt.h"
 
@@ -24,9 +26,11 @@ class EpdRunner : public ::testing::Test {
         savedLimits = searchLimits;
         savedMode = protocolMode;
         savedPosition = gamePosition;
-        protocolMode = Uci;  // no table size line
         ResizeHash(4);
         protocolMode = Console;
+        // The runner prints through the front end's iteration report.
+        savedHooks = searchHooks;
+        searchHooks = FrontEndHooks;
     }
     void TearDown() override {
         dup2(savedInput, 0);
@@ -36,6 +40,7 @@ class EpdRunner : public ::testing::Test {
         searchLimits = savedLimits;
         protocolMode = savedMode;
         gamePosition = savedPosition;
+        searchHooks = savedHooks;
     }
 
     struct Result {
@@ -67,6 +72,7 @@ class EpdRunner : public ::testing::Test {
     int quietInput[2] = {-1, -1};
     int savedInput = -1;
     SearchLimits savedLimits;
+    SearchHooks savedHooks;
     ProtocolMode savedMode;
     Position savedPosition;
 };
@@ -133,4 +139,28 @@ TEST_F(EpdRunner, SuiteRestoresTheGamePositionAndKeepsItsLimits) {
     EXPECT_EQ(searchLimits.hardMs, 250);
     EXPECT_EQ(searchLimits.softMs, 250);
     EXPECT_EQ(searchLimits.timeBudget, 0);
+}
+
+TEST_F(EpdRunner, EveryPositionGetsItsFirstIterationHoweverShortTheTime) {
+    // The time limit may only stop a search that has a line of its own: the line left by
+    // the position before must not cut the next one's first iteration short.
+    FILE* file = tmpfile();
+    ASSERT_NE(file, nullptr);
+    for (const char* line :
+         {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - bm Rd8#;", "6rk/6pp/8/6N1/8/8/8/6K1 w - - bm Nf7#;",
+          "3r2k1/8/8/8/8/8/5PPP/6K1 b - - bm Rd1#;"}) {
+        fprintf(file, "%s\n", line);
+    }
+    rewind(file);
+    // Emptying a large table takes longer than the time limit, so the limit is due as soon
+    // as each search starts.
+    ResizeHash(64);
+    testing::internal::CaptureStdout();
+    RunEpdSuite(file, 1, 0.001);
+    std::string output = testing::internal::GetCapturedStdout();
+    fclose(file);
+    EXPECT_NE(output.find("\nScore: 3 / 3\n"), std::string::npos) << output;
+    for (const char* mate : {"1. Rd8#", "1. Nf7#", "1. ... Rd1#"}) {
+        EXPECT_NE(output.find(mate), std::string::npos) << mate << "\n" << output;
+    }
 }

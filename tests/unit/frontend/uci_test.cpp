@@ -244,10 +244,13 @@ TEST_F(UciCommands, PositionSetsTheGamePosition) {
          0},
         {"position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 30 moves d1d7 g8f8",
          "5k2/3R1ppp/8/8/8/8/5PPP/6K1 w - -", 60},
-        // Without counters "moves" is read as the fifth field (0) and the first move text
-        // as the sixth; the moves are applied all the same.
+        // Without counters the FEN ends at "moves".
         {"position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - moves d1d7",
          "6k1/3R1ppp/8/8/8/8/5PPP/6K1 b - -", 1},
+        // The FEN is found after "fen" however the words are spaced.
+        {"position   fen   6k1/5ppp/8/8/8/8/5PPP/3R2K1   w  -  -  0  30   moves   d1d7  g8f8",
+         "5k2/3R1ppp/8/8/8/8/5PPP/6K1 w - -", 60},
+        {"position fen  4k3/8/8/8/8/8/3r4/4K3 b - -", "4k3/8/8/8/8/8/3r4/4K3 b - -", 0},
         {"position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1 moves d1d7 zz g8f8",
          "6k1/3R1ppp/8/8/8/8/5PPP/6K1 b - -", 1},
     };
@@ -261,10 +264,18 @@ TEST_F(UciCommands, PositionSetsTheGamePosition) {
 
 TEST_F(UciCommands, MalformedPositionLinesLeaveASoundPosition) {
     const char* const sameAsBefore[] = {
-        "position",           "position ",
-        "position startposx", "position fe",
-        "position fen",       "position fen ",
-        "position fen 8/8",   "position FEN 6k1/8/8/8/8/8/8/K7 w - -",
+        "position",
+        "position ",
+        "position startposx",
+        "position fe",
+        "position fen",
+        "position fen ",
+        "position fen 8/8",
+        "position FEN 6k1/8/8/8/8/8/8/K7 w - -",
+        // No FEN before "moves": nothing is set and no move is played.
+        "position   fen   ",
+        "position fen moves e2e4",
+        "position  fen    moves  a1a2",
     };
     for (const char* line : sameAsBefore) {
         SetFromFen(gamePosition, "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1");
@@ -287,13 +298,19 @@ TEST_F(UciCommands, MalformedPositionLinesLeaveASoundPosition) {
     }
 }
 
-TEST_F(UciCommands, MoveListLongerThanTheHistoryStopsWhenItIsFull) {
-    std::string line = "position startpos moves";
-    for (int i = 0; i < 250; ++i) line += " g1f3 g8f6 f3g1 f6g8";
-    PositionCommand(line.c_str());
-    EXPECT_EQ(gamePosition.undoCount, UndoStackSize);
-    EXPECT_EQ(gamePosition.ply, UndoStackSize);
-    EXPECT_EQ(GameFen(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
+TEST_F(UciCommands, MoveListsLongerThanTheHistoryArePlayedToTheEnd) {
+    for (int plies : {600, 601, 1000, 2001}) {
+        std::string line = "position startpos moves";
+        const char* const shuffle[4] = {" g1f3", " g8f6", " f3g1", " f6g8"};
+        for (int i = 0; i < plies; ++i) line += shuffle[i % 4];
+        PositionCommand(line.c_str());
+        EXPECT_EQ(gamePosition.ply, plies);
+        EXPECT_LE(gamePosition.undoCount, UndoStackSize);
+        EXPECT_EQ(GameFen(), plies % 4 == 0
+                                 ? "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -"
+                                 : "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq -");
+        EXPECT_EQ(CountLegalMoves(gamePosition), 20);
+    }
     PositionCommand("position startpos moves e2e4");
     EXPECT_EQ(gamePosition.undoCount, 1);
 }

@@ -148,9 +148,9 @@ TEST_F(Search, RepetitionThroughTheHistoryButNotThroughANullMove) {
     // The same placement again, but a null move lies between the two occurrences.
     pos = PositionFromFen(StartFen);
     PlayMoves(pos, {"g1f3"});
-    ASSERT_TRUE(MakeNullMove(pos));
+    MakeNullMove(pos);
     PlayMoves(pos, {"f3g1", "g8f6"});
-    ASSERT_TRUE(MakeNullMove(pos));
+    MakeNullMove(pos);
     PlayMoves(pos, {"f6g8"});
     ASSERT_EQ(pos.hash, PositionFromFen(StartFen).hash);
     PrepareSearch(pos);
@@ -391,21 +391,23 @@ TEST_F(Search, LimitsActOnlyOnceALineExists) {
     EXPECT_EQ(stopRequest, StopMove);
 }
 
-TEST_F(Search, FullHistoryNeverOverrunsNorFakesAMate) {
-    // A game so long that only a few records are left for the search.
+TEST_F(Search, AFullHistorySearchesAsDeepAsAnEmptyOne) {
+    // A game so long that few or no records are left: the search drops old records and
+    // finds what it finds without a history, instead of stopping at the edge.
     Position pos =
         PositionFromFen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-    for (int left : {0, 1, 2, 5}) {
+    SearchResult expected = SearchToDepth(pos, 6);
+    for (int left : {0, 1, 2, 5, MaxPly}) {
         Position full = pos;
         full.undoCount = UndoStackSize - left;
         for (int i = 0; i < full.undoCount; i++) {
             full.undoStack[i] = UndoRecord{};
             full.undoStack[i].move = EncodeMove(52, 36, WhitePawn);  // ends the repetition walk
         }
-        int score = SearchToDepth(full, 6).score;
-        EXPECT_GT(score, -1000) << left;
-        EXPECT_LT(score, 1000) << left;
-        EXPECT_EQ(Thread().position.undoCount, full.undoCount);
+        SearchResult result = SearchToDepth(full, 6);
+        EXPECT_EQ(result.score, expected.score) << left;
+        EXPECT_EQ(LineText(result.line), LineText(expected.line)) << left;
+        EXPECT_LE(Thread().position.undoCount, full.undoCount);
         EXPECT_EQ(Thread().position.hash, full.hash);
     }
 }

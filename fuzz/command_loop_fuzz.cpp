@@ -1,0 +1,96 @@
+// libFuzzer target: a whole session of lines through the command loop, in console, xboard
+// or UCI mode (the first byte chooses). The harness leaves out what would end the process
+// or reach outside the session: lines selecting "quit", the commands that read or write
+// files the input names (book, epdtest, load, mt; they have targets of their own), analysis
+// without end, deep perft counts and hash sizes. Searches stay bounded: a UCI "go" gets a
+// node limit after its own words, and after every line a limit that is too loose, or the
+// strength limit's sleeping, is replaced by a node limit, and a set-up no game reaches (see
+// GameLike) by the initial position.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "board/san.h"
+#include "frontend/commandloop.h"
+#include "frontend/output.h"
+#include "frontend/timecontrol.h"
+#include "frontend/uci.h"
+#include "harness.h"
+#include "search/searchstate.h"
+#include "search/strength.h"
+
+namespace {
+
+constexpr uint64_t NodeCap = 2000;
+constexpr int PerftDepthCap = 3;
+
+bool Selects(const std::string& line, const char* keyword, int minLength) {
+    return MatchesCommand(line.c_str(), keyword, minLength);
+}
+
+// False for a line the harness leaves out; a "go" line may be rewritten.
+bool Admit(std::string& line) {
+    if (ParseMove(line.c_str(), gamePosition) != 0) return true;
+    if (Selects(line, "quit", 1) || Selects(line, "book", 4) || Selects(line, "epdtest", 3) ||
+        Selects(line, "load", 2) || Selects(line, "mt", 2) || Selects(line, "analyze", 2)) {
+        return false;
+    }
+    if (Selects(line, "perft", 3)) {
+        const char* depth = FindWord(line.c_str(), 1);
+        return !depth || ReadInt(depth) <= PerftDepthCap;
+    }
+    if (Selects(line, "setoption", 8)) {
+        const char* name = FindWord(line.c_str(), 2);
+        return !name || strncmp(name, "Hash", 4) != 0;
+    }
+    if (Selects(line, "go", 2)) {
+        // "infinite" would wait for a "stop" that never comes. The trailing 0 is the value
+        // of a limit word the line ends with, so the node limit is read last.
+        for (size_t at; (at = line.find("infinite")) != std::string::npos;) line.erase(at, 8);
+        line += " 0 nodes " + std::to_string(NodeCap);
+    }
+    return true;
+}
+
+bool Bounded(const SearchLimits& limits) {
+    if (limits.nodeLimit != 0 && limits.nodeLimit <= NodeCap) return true;
+    if (limits.hardMs > 0 && limits.hardMs <= 20) return true;
+    return limits.depthLimit > 0 && limits.depthLimit <= 3 && limits.hardMs == 0;
+}
+
+void Run(std::string line) {
+    if (!Admit(line)) return;
+    ExecuteLine(line.c_str());
+    limitStrength = false;
+    if (!Bounded(searchLimits)) SetLimits(0, 0, NodeCap, 0, 0);
+    if (!GameLike(gamePosition)) SetStartPosition(gamePosition);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    PrepareEngine();
+    if (size < 1) return 0;
+    const ProtocolMode modes[] = {Console, Xboard, Uci};
+    protocolMode = modes[data[0] % 3];
+    forceMode = false;
+    goInfinite = false;
+    multiPV = 1;
+    incrementMs = 0;
+    pendingCommands.clear();
+    SetStartPosition(gamePosition);
+    SetLimits(0, 0, NodeCap, 0, 0);
+    const uint8_t* next = data + 1;
+    const uint8_t* end = data + size;
+    while (next < end || !pendingCommands.empty()) {
+        if (!pendingCommands.empty()) {
+            std::string queued = pendingCommands.front();
+            pendingCommands.pop_front();
+            Run(queued);
+        } else {
+            Run(NextPiece(next, end));
+        }
+    }
+    return 0;
+}

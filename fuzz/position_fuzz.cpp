@@ -1,0 +1,96 @@
+// libFuzzer target: the UCI "position" command. An input whose first byte is even is the
+// rest of a "position" line as it stands; an odd one builds a game: a start (the initial
+// position or a FEN, with varied spacing) and one legal move per further byte, so move
+// lists run to thousands of plies. The position set must match the moves played one by one;
+// then a search bounded by nodes must move whenever a legal move exists (in a position a
+// game can reach; see GameLike).
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "board/makemove.h"
+#include "board/move.h"
+#include "board/movegen.h"
+#include "board/position.h"
+#include "frontend/commandloop.h"
+#include "frontend/uci.h"
+#include "harness.h"
+#include "search/driver.h"
+#include "search/searchstate.h"
+
+namespace {
+
+const char* const Starts[] = {
+    "position startpos moves",
+    "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves",
+    "position   fen   r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1  moves",
+    "position fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - moves",
+    "position fen 4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1 moves",
+};
+
+// The legal moves of the position in generation order.
+int LegalMoves(Position& pos, Move* legal) {
+    MoveList list;
+    GenerateAllMoves(list, pos);
+    int count = 0;
+    for (int i = 0; i < list.count; ++i) {
+        if (MakeMove(pos, MoveAt(list, i))) {
+            UnmakeMove(pos);
+            legal[count++] = MoveAt(list, i);
+        }
+    }
+    return count;
+}
+
+bool SameBoard(const Position& a, const Position& b) {
+    return memcmp(a.board, b.board, sizeof a.board) == 0 && a.sideToMove == b.sideToMove &&
+           a.castling == b.castling && a.epSquare == b.epSquare && a.hash == b.hash &&
+           a.ply == b.ply;
+}
+
+// A search of at most a few hundred nodes must play a move when the position has one.
+void SearchMustMove() {
+    static Move legal[MaxMoves];
+    int count = LegalMoves(gamePosition, legal);
+    int ply = gamePosition.ply;
+    protocolMode = Uci;
+    goInfinite = false;
+    SetLimits(0, 0, 300, 0, 0);
+    Think(gamePosition);
+    if ((count > 0) != (gamePosition.ply == ply + 1)) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    PrepareEngine();
+    if (size < 1) return 0;
+    SetStartPosition(gamePosition);
+    if (data[0] % 2 == 0) {
+        std::string line =
+            "position" + std::string(reinterpret_cast<const char*>(data + 1), size - 1);
+        PositionCommand(line.substr(0, strlen(line.c_str())).c_str());
+        if (gamePosition.undoCount < 0 || gamePosition.undoCount > UndoStackSize) __builtin_trap();
+        if (GameLike(gamePosition)) SearchMustMove();
+        return 0;
+    }
+    std::string line = Starts[(data[0] / 2) % (sizeof Starts / sizeof Starts[0])];
+    PositionCommand(line.c_str());
+    static Position expected;
+    expected = gamePosition;
+    static Move legal[MaxMoves];
+    char text[8];
+    for (size_t i = 1; i < size; ++i) {
+        int count = LegalMoves(expected, legal);
+        if (count == 0) break;
+        Move m = legal[data[i] % count];
+        if (!MakeMove(expected, m)) __builtin_trap();
+        line += ' ';
+        line += MoveToText(m, text);
+    }
+    PositionCommand(line.c_str());
+    if (!SameBoard(gamePosition, expected)) __builtin_trap();
+    SearchMustMove();
+    return 0;
+}
