@@ -3,7 +3,8 @@
 #include "board/bitboard.h"
 #include "eval/evaluate.h"
 
-thread_local PawnEntry PawnTable[PawnTableSize];
+PawnEntry PawnTable[PawnTableSize];
+thread_local PawnEntry* threadPawnTable = PawnTable;
 
 namespace {
 
@@ -87,14 +88,14 @@ void BuildEntry(PawnEntry& entry, const Position& pos) {
 }  // namespace
 
 void ClearPawnTable() {
-    for (PawnEntry& entry : PawnTable) {
-        ResetEntry(entry, 0);
-        AddShelterCosts(entry);
+    for (int i = 0; i < PawnTableSize; i++) {
+        ResetEntry(threadPawnTable[i], 0);
+        AddShelterCosts(threadPawnTable[i]);
     }
 }
 
 const PawnEntry& ProbePawnTable(const Position& pos) {
-    PawnEntry& entry = PawnTable[pos.pawnHash & (PawnTableSize - 1)];
+    PawnEntry& entry = threadPawnTable[pos.pawnHash & (PawnTableSize - 1)];
     if (entry.key != pos.pawnHash) BuildEntry(entry, pos);
     return entry;
 }

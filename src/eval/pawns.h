@@ -26,10 +26,14 @@ struct alignas(64) PawnEntry {
     Bitboard blackPassed;
 };
 
-// One per thread: every search thread evaluates with a cache of its own.
-extern thread_local PawnEntry PawnTable[PawnTableSize];
+// The main thread's table.
+extern PawnEntry PawnTable[PawnTableSize];
+// The table of the calling thread: PawnTable unless the thread has one of its own, as every
+// search thread beside the main one has.
+extern thread_local PawnEntry* threadPawnTable;
 
-// Puts every entry back to the record of a position without pawns.
+// Puts every entry of the calling thread's table back to the record of a position without
+// pawns.
 void ClearPawnTable();
 // The entry for the position's pawn structure, rebuilt (always replacing) unless the full key
 // matches.

@@ -145,7 +145,7 @@ void PrintSearchStatus() {
     const SearchThread& thread = MainSearchThread();
     Position root = gamePosition;
     int total = CountLegalMoves(root);
-    Output("stat01: %d %llu %d %d %d", ElapsedMs() / 10, (unsigned long long)thread.nodes,
+    Output("stat01: %d %llu %d %d %d", ElapsedMs() / 10, (unsigned long long)SearchedNodes(thread),
            thread.iterationDepth, total - currentRootMoveNumber, total);
     if (currentRootMove != 0 && currentRootMoveNumber > 0) {
         char san[SanBufferSize];

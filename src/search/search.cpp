@@ -22,7 +22,7 @@ constexpr int razorMargin[4] = {20000, 100, 400, 600};
 
 // Node counting, the strength throttle, the time and node limits and the input poll, which
 // every node of both searches runs first. Only the main search has a best line, so only it
-// checks the limits and polls; it counts the helpers' nodes when it polls.
+// checks the limits.
 inline void VisitNode(SearchThread& t) {
     ++t.nodes;
     if (limitStrength) ThrottleSpeed(t);

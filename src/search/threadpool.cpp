@@ -14,6 +14,7 @@ namespace {
 
 struct Helper {
     SearchThread record;
+    PawnEntry pawnTable[PawnTableSize];
     std::thread thread;
     bool leave = false;  // set under the lock to end the thread
     // The number of the last search it joined; a new helper waits for the next one.
@@ -35,6 +36,7 @@ Pool& pool = *new Pool;
 
 void HelperLoop(Helper* helper) {
     // The pawn cache is one per thread.
+    threadPawnTable = helper->pawnTable;
     ClearPawnTable();
     std::unique_lock<std::mutex> lock(pool.mutex);
     for (;;) {

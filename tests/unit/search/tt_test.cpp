@@ -1,8 +1,11 @@
 #include "search/tt.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
@@ -231,6 +234,42 @@ TEST(HashSlot, EqualsTheRemainderForEverySize) {
         hashReciprocal = UINT64_MAX / count;
         for (uint64_t key : keys) EXPECT_EQ(HashSlot(key), key % count) << count << " " << key;
     }
+    ResizeHash(32);
+}
+
+}  // namespace
+
+namespace {
+
+// Four threads store and probe four positions that share the table's one slot: whatever the
+// interleaving, an entry found is the one stored for that position, never a mix.
+TEST(SharedTable, AnEntryRewrittenMeanwhileIsWholeOrMissing) {
+    ResizeHash(0);
+    ASSERT_EQ(hashSize, 1u);
+    const char* const fens[] = {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1",
+                                "r3k3/8/8/8/8/8/8/4K3 b q - 0 1", "4k2r/8/8/8/8/8/8/4K3 b k - 0 1"};
+    std::atomic<int> mixed{0}, found{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i) {
+        threads.emplace_back([&, i] {
+            Position pos = PositionFromFen(fens[i]);
+            Move move = Move(0x10101 * (i + 1));
+            int score = 1000 * (i + 1) - 77;
+            for (int n = 0; n < 100000; ++n) {
+                StoreHash(pos, move, 3, score, LowerBound, 0);
+                HashEntry entry;
+                if (!FindHashEntry(pos, entry)) continue;
+                found.fetch_add(1, std::memory_order_relaxed);
+                if (entry.move != move || entry.score != score || entry.depth != 3 ||
+                    entry.bound != LowerBound) {
+                    mixed.fetch_add(1, std::memory_order_relaxed);
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(mixed, 0);
+    EXPECT_GT(found, 0);
     ResizeHash(32);
 }
 
