@@ -1,7 +1,10 @@
 # make run: build the 64-bit engine and start it at the console, in data/ where its book is.
 # make test: install missing build packages, build the 64-bit, 32-bit and sanitizer builds
 #            and run every test in each, then the threaded tests under ThreadSanitizer.
-# make bench: build and run the speed benchmarks.
+# make bench: build and run the speed benchmarks, then compare the search speed of this
+#            build and of its profile-guided build with a build of BASELINE, and perft
+#            with Debian's stockfish, side by side.
+# make pgo: a profile-guided build of the 64-bit engine and its programs in build/pgo.
 # make fuzz: build the libFuzzer targets of fuzz/ with clang and run each for FUZZ_SECONDS
 #            seconds, from its seeds in fuzz/seeds/NAME and its corpus in build/fuzz/corpus/NAME.
 # make install [PREFIX=/usr/local]: the 64-bit engine in PREFIX/bin, its book, the test
@@ -16,6 +19,9 @@ FLAGS_tsan := -DTALUN_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # ThreadSanitizer is slow and only finds anything where threads run: the threaded tests alone.
 TESTS_tsan := -R '^(Threads\.|SharedTable\.|script\.threads)'
 FUZZ_SECONDS ?= 60
+# The commit whose search speed make bench compares with.
+BASELINE ?= 24630d9
+BENCH_ROUNDS ?= 9
 PREFIX ?= /usr/local
 TALUN ?= build/64/talun
 FUZZ_SOURCES := $(filter-out src/frontend/main.cpp,$(shell find src -name '*.cpp')) fuzz/harness.cpp
@@ -26,7 +32,7 @@ FUZZ_SANITIZE := address,undefined -fno-sanitize-recover=all
 # thousands of plies, the other files and sessions to a few pages.
 FUZZ_MAX_LEN = $(if $(filter fen,$(1)),512,$(if $(filter position,$(1)),8192,4096))
 
-.PHONY: run test deps bench fuzz fuzz-build install install-files
+.PHONY: run test deps bench pgo fuzz fuzz-build install install-files
 
 deps:
 	@bash tools/install-deps.sh
@@ -53,8 +59,14 @@ run: deps
 
 test: $(addprefix test-,$(CONFIGS))
 
-bench: build-64
+pgo: deps
+	JOBS=$(JOBS) bash tools/pgo-build.sh build/pgo
+
+bench: build-64 pgo
 	for program in $(basename $(notdir $(wildcard bench/*.cpp))); do build/64/$$program || exit 1; done
+	JOBS=$(JOBS) bash tools/baseline-build.sh $(BASELINE) build/baseline
+	ROUNDS=$(BENCH_ROUNDS) bash tools/compare-speed.sh build/baseline/build build/64 build/pgo
+	bash tools/stockfish-perft.sh build/64/talun
 
 fuzz:
 	@command -v clang++ > /dev/null || { echo "make fuzz needs clang and libclang-rt-14-dev"; exit 1; }

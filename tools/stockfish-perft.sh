@@ -1,29 +1,57 @@
 #!/bin/bash
-# Reference figures for bench/perft_bench.cpp: the wall time of Debian's stockfish
-# ("apt-get install stockfish") for "go perft" on the same positions, median of RUNS runs,
-# less the median time of a run that only starts and quits.
+# stockfish-perft.sh [TALUN]: perft speed of the engine (default build/64/talun) against
+# Debian's stockfish ("apt-get install stockfish", its "go perft") side by side: each case
+# is run RUNS times (default 3) by both programs in turns, each run timed from start to
+# exit less the median time of a run that only starts and quits; prints the median speeds
+# and their ratio, and fails when the engine's total is not the published one.
 set -eu
+talun=$(realpath "${1:-build/64/talun}")
 stockfish=${STOCKFISH:-/usr/games/stockfish}
-runs=${RUNS:-5}
+runs=${RUNS:-3}
+if [ ! -x "$stockfish" ]; then
+  echo "perft against stockfish skipped: no stockfish at $stockfish (apt-get install stockfish)"
+  exit 0
+fi
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
 
-seconds() {  # seconds INPUT: wall time of one stockfish run
-    local start end
-    start=$(date +%s%N)
-    printf '%s' "$1" | "$stockfish" > /dev/null
-    end=$(date +%s%N)
-    echo $(( (end - start) / 1000 ))
+micros() {  # micros PROGRAM INPUT: wall time of one run, in microseconds; output kept
+  local start end
+  start=$(date +%s%N)
+  (cd "$scratch" && printf '%s' "$2" | "$1" > "$scratch/output")
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000))
 }
+median() {  # median of the numbers on standard input
+  sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+startup() {  # startup PROGRAM: median time of a run that only quits
+  for ((i = 0; i < 5; i++)); do micros "$1" $'quit\n'; done | median
+}
+talun_start=$(startup "$talun")
+stockfish_start=$(startup "$stockfish")
 
-median() {  # median INPUT: median of $runs runs, in microseconds
-    for ((i = 0; i < runs; i++)); do seconds "$1"; done | sort -n | sed -n "$(( runs / 2 + 1 ))p"
+measure() {  # measure NAME FEN DEPTH NODES
+  local talun_times=() stockfish_times=()
+  for ((run = 0; run < runs; run++)); do
+    talun_times+=($(micros "$talun" "setboard $2"$'\n'"perft $3"$'\nquit\n'))
+    if ! grep -q "^ Nodes: $4\$" "$scratch/output"; then
+      echo "MISMATCH $1 depth $3: the engine's total is not $4" >&2
+      exit 1
+    fi
+    stockfish_times+=($(micros "$stockfish" "position fen $2"$'\n'"go perft $3"$'\nquit\n'))
+  done
+  local t s
+  t=$(printf '%s\n' "${talun_times[@]}" | median)
+  s=$(printf '%s\n' "${stockfish_times[@]}" | median)
+  awk -v n="$4" -v t=$((t - talun_start)) -v s=$((s - stockfish_start)) -v name="$1" \
+    -v d="$3" -v runs="$runs" 'BEGIN {
+      printf "perft %-8s depth %d: %11.0f nodes, talun %7.2f Mnps, stockfish %7.2f Mnps, ratio %.2f (medians of %d runs)\n",
+        name, d, n, n / t, n / s, s / t, runs }'
 }
-
-base=$(median $'quit\n')
-measure() {  # measure NAME POSITION DEPTH NODES
-    local micros
-    micros=$(( $(median $'position '"$2"$'\ngo perft '"$3"$'\nquit\n') - base ))
-    awk -v n="$4" -v us="$micros" -v name="$1" -v d="$3" \
-        'BEGIN { printf "stockfish perft %-9s depth %d: %d nodes, median %.2f Mnps (%d runs)\n", name, d, n, n / us, '"$runs"' }'
-}
-measure initial startpos 6 119060324
-measure kiwipete "fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1" 5 193690690
+start=rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR
+kiwipete=r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R
+measure initial "$start w KQkq - 0 1" 6 119060324
+measure initial "$start w KQkq - 0 1" 7 3195901860
+measure kiwipete "$kiwipete w KQkq - 0 1" 5 193690690
+measure kiwipete "$kiwipete w KQkq - 0 1" 6 8031647685

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Plays talun against another engine in Debian's xboard (match mode, no GUI, under Xvfb) and
-# fails on an illegal move, a time forfeit, a crash, a hang, an unfinished game or a start
-# that xboard reports as failed.
+# fails on an illegal move, a loss on time by talun, a crash, a hang, an unfinished game or a
+# start that xboard reports as failed.
 # Usage: [BOOK=none] tools/xboard_match.sh TALUN OPPONENT GAMES [TIME [INCREMENT [OUTDIR]]]
 #   TALUN     path of the talun executable
 #   OPPONENT  an xboard engine command, such as fairymax or "phalanx -l- -b-"
@@ -107,8 +107,13 @@ if grep -q "Failed to start" "$outdir/xboard.out"; then
 fi
 
 # Terminations that point at a fault of either engine or of the protocol.
-faults=$(grep -i -E "illegal|on time|forfeit|crash|exited|disconnect|killed|false claim|stalled" "$pgn")
+# A loss on time is talun's fault only when its own flag fell.
+time_losses=$(awk '/^\[White "/ { talunWhite = ($0 ~ /Talun/) }
+  /wins on time/ { if (/\{White wins/ != talunWhite) print }' "$pgn")
+opponent_flags=$(grep -c "wins on time" "$pgn")
+faults=$(grep -i -E "illegal|forfeit|crash|exited|disconnect|killed|false claim|stalled" "$pgn")
+faults=$(printf '%s\n%s' "$faults" "$time_losses" | sed '/^$/d')
 if [ -n "$faults" ]; then
   echo "faults:"; echo "$faults" | sort | uniq -c; exit 1
 fi
-echo "no illegal moves, time forfeits or crashes"
+echo "no illegal moves, time losses of talun or crashes ($opponent_flags of the opponent's flags fell)"

@@ -129,6 +129,7 @@ void InitMagics(const Step* steps, Bitboard* mask, int* indexBits, int* offset,
 }  // namespace
 
 void InitAttackTables() {
+    InitBitCounting();
     for (Square sq = 0; sq < 64; ++sq) {
         KnightAttacks[sq] = StepTargets(sq, KnightSteps, 8);
         KingAttacks[sq] = StepTargets(sq, KingSteps, 8);

@@ -123,19 +123,19 @@ bool MakeMoveOnBoard(Position& pos, Move m) {
     switch (TypeOf(piece)) {
         case Pawn:
             pos.fiftyCounter = 0;
-            RemovePiece(pos, from);
             if (IsEnPassantCapture(m, pos.epSquare)) {
                 RemovePiece(pos, us == White ? to + 8 : to - 8);
-                PutPiece(pos, to, piece);
+                ShiftPiece(pos, from, to, piece);
             } else {
                 if (captured) RemovePiece(pos, to);
                 if (promotion) {
+                    RemovePiece(pos, from);
                     PutPiece(pos, to, promotion);
                     pos.material[us] += PieceValues[promotion] - PieceValues[piece];
                     pos.pieceCount[promotion] += 1;
                     pos.pieceCount[piece] -= 1;
                 } else {
-                    PutPiece(pos, to, piece);
+                    ShiftPiece(pos, from, to, piece);
                 }
             }
             pos.epSquare = (to - from == -16 || to - from == 16) ? uint8_t((from + to) / 2)
@@ -148,17 +148,15 @@ bool MakeMoveOnBoard(Position& pos, Move m) {
         case King:
             pos.fiftyCounter += 1;
             pos.epSquare = NoSquare;
-            RemovePiece(pos, from);
             if (captured) {
                 pos.fiftyCounter = 0;
                 RemovePiece(pos, to);
             } else if (IsCastling(m)) {
                 CastlingRook rook = RookFor(m);
-                RemovePiece(pos, rook.from);
-                PutPiece(pos, rook.to, Rook | us);
+                ShiftPiece(pos, rook.from, rook.to, Rook | us);
                 pos.castling |= rook.castledBit;
             }
-            PutPiece(pos, to, piece);
+            ShiftPiece(pos, from, to, piece);
             // A set-up text may hold a second king; only the one the square tracks moves it.
             if (TypeOf(piece) == King && pos.kingSquare[us] == from) {
                 pos.kingSquare[us] = uint8_t(to);
@@ -210,8 +208,8 @@ bool IsLegalMove(const Position& pos, Move m) {
     return !((PawnAttacks[king][us] & pieces[Pawn | them] & ~removed) ||
              (KnightAttacks[king] & pieces[Knight | them] & ~removed) ||
              (KingAttacks[king] & pieces[King | them] & ~removed) ||
-             (BishopAttacks(king, occupied) & diagonal) ||
-             (RookAttacks(king, occupied) & straight));
+             ((BishopRays[king] & diagonal) && (BishopAttacks(king, occupied) & diagonal)) ||
+             ((RookRays[king] & straight) && (RookAttacks(king, occupied) & straight)));
 }
 
 namespace {
@@ -236,20 +234,21 @@ void UnmakeMoveOnBoard(Position& pos) {
         if (pos.kingSquare[us] == to) pos.kingSquare[us] = uint8_t(from);
         if (!captured && IsCastling(m)) {
             CastlingRook rook = RookFor(m);
-            RemovePiece(pos, to);
-            RemovePiece(pos, rook.to);
-            PutPiece(pos, from, piece);
-            PutPiece(pos, rook.from, Rook | us);
+            ShiftPiece(pos, to, from, piece);
+            ShiftPiece(pos, rook.to, rook.from, Rook | us);
             return;
         }
     } else if (IsEnPassantCapture(m, pos.epSquare)) {
-        RemovePiece(pos, to);
-        PutPiece(pos, from, piece);
+        ShiftPiece(pos, to, from, piece);
         PutPiece(pos, us == White ? to + 8 : to - 8, captured);
         return;
     }
-    RemovePiece(pos, to);
-    PutPiece(pos, from, piece);
+    if (promotion) {
+        RemovePiece(pos, to);
+        PutPiece(pos, from, piece);
+    } else {
+        ShiftPiece(pos, to, from, piece);
+    }
     if (captured) PutPiece(pos, to, captured);
 }
 

@@ -29,37 +29,34 @@ PawnRows RowsFor(int us) {
     return us == White ? PawnRows{-8, 6, 1, RowBits(0)} : PawnRows{8, 1, 6, RowBits(7)};
 }
 
-// Where generated moves go: into a list, or counted when legal (leaf counting).
-struct ListSink {
-    MoveList& list;
-    void Add(Move m) { AddMove(list, m); }
-    void AddTargets(const Position& pos, Square from, PieceCode piece, Bitboard targets) {
-        while (targets) {
-            Square to = PopLowestSquare(targets);
-            AddMove(list, EncodeMove(from, to, piece, pos.board[to]));
-        }
-    }
-};
+constexpr Bitboard FileA = 0x8080808080808080ULL, FileH = 0x0101010101010101ULL;
 
-struct LegalCounter {
-    const Position& pos;
-    Bitboard risky;  // origins whose moves need the full legality test
-    int count;
-    void Add(Move m) {
-        bool safe = !(risky & SquareBit(MoveFrom(m))) && !IsEnPassantCapture(m, pos.epSquare);
-        count += safe || IsLegalMove(pos, m);
-    }
-    void AddTargets(const Position& pos, Square from, PieceCode piece, Bitboard targets) {
-        if (!(risky & SquareBit(from))) {
-            count += PopCount(targets);
-            return;
-        }
-        while (targets) {
-            Square to = PopLowestSquare(targets);
-            count += IsLegalMove(pos, EncodeMove(from, to, piece, pos.board[to]));
-        }
-    }
-};
+// A set of squares moved by the given number of rows towards the side's promotion rank and,
+// with fileStep, one file aside (-1: towards the a-file); squares pushed off the board fall
+// away.
+Bitboard PawnStep(Bitboard squares, int us, int fileStep) {
+    if (fileStep < 0) squares &= ~FileA;
+    if (fileStep > 0) squares &= ~FileH;
+    int shift = 8 - fileStep * (us == White ? 1 : -1);
+    return us == White ? squares << shift : squares >> shift;
+}
+
+// The legal moves of pawns that can neither expose their king nor capture en passant,
+// counted as sets: a promotion counts four times.
+int CountSafePawnMoves(const Position& pos, Bitboard pawns, Bitboard captureTargets,
+                       const PawnRows& rows, int us) {
+    Bitboard empty = ~Occupied(pos);
+    Bitboard lastRow = RowBits(rows.promotionRow - (us == White ? 1 : -1));
+    Bitboard oneStep = PawnStep(pawns, us, 0) & empty;
+    Bitboard twoSteps = PawnStep(oneStep & RowBits(rows.doubleStepRow + rows.forward / 8), us, 0);
+    Bitboard captures[2] = {PawnStep(pawns, us, -1) & captureTargets,
+                            PawnStep(pawns, us, 1) & captureTargets};
+    int count =
+        PopCount(oneStep & ~lastRow) + 4 * PopCount(oneStep & lastRow) + PopCount(twoSteps & empty);
+    for (Bitboard hits : captures)
+        count += PopCount(hits & ~lastRow) + 4 * PopCount(hits & lastRow);
+    return count;
+}
 
 template <typename Sink>
 void AddPromotions(Sink& sink, Square from, Square to, PieceCode pawn, PieceCode captured) {
@@ -129,6 +126,58 @@ void AddEnPassant(Sink& list, const Position& pos, int us) {
     }
 }
 
+// Every push and capture of the given pawns, one pawn after the other.
+template <typename Sink>
+void AddEachPawnsMoves(Sink& list, const Position& pos, Bitboard pawns, Bitboard captureTargets,
+                       const PawnRows& rows) {
+    while (pawns) {
+        Square from = PopLowestSquare(pawns);
+        AddPawnPushes(list, pos, from, ~Bitboard(0), rows);
+        AddPawnCaptures(list, pos, from, captureTargets, rows);
+    }
+}
+
+// Where generated moves go: into a list, or counted when legal (leaf counting).
+struct ListSink {
+    MoveList& list;
+    void Add(Move m) { AddMove(list, m); }
+    void AddPawnMoves(const Position& pos, Bitboard pawns, Bitboard captureTargets,
+                      const PawnRows& rows) {
+        AddEachPawnsMoves(*this, pos, pawns, captureTargets, rows);
+    }
+    void AddTargets(const Position& pos, Square from, PieceCode piece, Bitboard targets) {
+        while (targets) {
+            Square to = PopLowestSquare(targets);
+            AddMove(list, EncodeMove(from, to, piece, pos.board[to]));
+        }
+    }
+};
+
+struct LegalCounter {
+    const Position& pos;
+    Bitboard risky;  // origins whose moves need the full legality test
+    int count;
+    void Add(Move m) {
+        bool safe = !(risky & SquareBit(MoveFrom(m))) && !IsEnPassantCapture(m, pos.epSquare);
+        count += safe || IsLegalMove(pos, m);
+    }
+    void AddPawnMoves(const Position& pos, Bitboard pawns, Bitboard captureTargets,
+                      const PawnRows& rows) {
+        count += CountSafePawnMoves(pos, pawns & ~risky, captureTargets, rows, pos.sideToMove);
+        AddEachPawnsMoves(*this, pos, pawns & risky, captureTargets, rows);
+    }
+    void AddTargets(const Position& pos, Square from, PieceCode piece, Bitboard targets) {
+        if (!(risky & SquareBit(from))) {
+            count += PopCount(targets);
+            return;
+        }
+        while (targets) {
+            Square to = PopLowestSquare(targets);
+            count += IsLegalMove(pos, EncodeMove(from, to, piece, pos.board[to]));
+        }
+    }
+};
+
 template <typename Sink, typename Attacks>
 void AddPieceMoves(Sink& sink, const Position& pos, PieceCode piece, Bitboard allowed,
                    Attacks attacks) {
@@ -195,11 +244,7 @@ void AddAllMoves(Sink& list, const Position& pos) {
     int us = pos.sideToMove, them = us ^ 1;
     PawnRows rows = RowsFor(us);
     Bitboard captureTargets = PawnCaptureTargets(pos, them);
-    for (Bitboard pawns = pos.pieceBits[Pawn | us] & ~rows.immobile; pawns;) {
-        Square from = PopLowestSquare(pawns);
-        AddPawnPushes(list, pos, from, ~Bitboard(0), rows);
-        AddPawnCaptures(list, pos, from, captureTargets, rows);
-    }
+    list.AddPawnMoves(pos, pos.pieceBits[Pawn | us] & ~rows.immobile, captureTargets, rows);
     AddEnPassant(list, pos, us);
     AddOfficerMoves(list, pos, us, ~pos.colourBits[us], true);
     AddCastling(list, pos, us);

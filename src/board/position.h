@@ -85,6 +85,17 @@ inline void RemovePiece(Position& pos, Square sq) {
     pos.pawnHash ^= PawnKeys[sq][code];
     pos.phaseMaterial[code & 1] -= PhaseUnits[code];
 }
+// A piece of the given code goes from one square to another, empty, one: the exact effect of
+// RemovePiece and PutPiece, with the material untouched.
+inline void ShiftPiece(Position& pos, Square from, Square to, PieceCode code) {
+    Bitboard bits = SquareBit(from) | SquareBit(to);
+    pos.board[from] = Empty;
+    pos.board[to] = uint8_t(code);
+    pos.pieceBits[code] ^= bits;
+    pos.colourBits[code & 1] ^= bits;
+    pos.hash ^= PieceKeys[from][code] ^ PieceKeys[to][code];
+    if ((code & ~1) == Pawn) pos.pawnHash ^= PawnKeys[from][code] ^ PawnKeys[to][code];
+}
 bool SetFromFen(Position& pos, const char* text);
 // Every redundant field agrees with the board: bitboards, keys, material, counts and kings.
 bool IsConsistent(const Position& pos);

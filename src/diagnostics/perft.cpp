@@ -35,22 +35,57 @@ int LimitDepth(int depth) {
     return MaxPerftDepth;
 }
 
-}  // namespace
+// Counts already made during one count, by position and remaining depth: transpositions
+// are counted once. An entry records everything the move tree depends on (the side to move
+// is in the hash), so a hit gives the exact count; each count starts a new generation, so
+// that it reuses nothing from an earlier one and its timing stays honest.
+struct CachedCount {
+    uint64_t key;
+    uint64_t word;  // count << 14 | generation << 6 | depth
+};
+constexpr int CacheBits = 20;
+constexpr uint64_t CountLimit = uint64_t(1) << 50;
+CachedCount countCache[1 << CacheBits];
+uint64_t generation = 0;
 
-uint64_t Perft(Position& pos, int depth) {
+uint64_t CountKey(const Position& pos) {
+    // The extra state as a small number, spread by an odd multiplier so that distinct
+    // states stay distinct.
+    uint64_t extra = uint64_t(pos.castling & 15) | uint64_t(pos.epSquare) << 4 |
+                     uint64_t(pos.kingSquare[White]) << 11 | uint64_t(pos.kingSquare[Black]) << 17;
+    return pos.hash ^ ((extra + 1) * 0x9E3779B97F4A7C15ULL);
+}
+
+uint64_t CountPaths(Position& pos, int depth) {
     if (depth == 0) return 1;
     // The last ply is counted without making its moves; the totals are the same.
     if (depth == 1) return uint64_t(CountLegalMoves(pos));
+    uint64_t key = CountKey(pos);
+    CachedCount& slot = countCache[key >> (64 - CacheBits)];
+    uint64_t tag = generation << 6 | uint64_t(depth);
+    if (slot.key == key && (slot.word & 0x3FFF) == tag) return slot.word >> 14;
     MoveList& list = PlyMoveLists[depth];
     GenerateAllMoves(list, pos);
     uint64_t sum = 0;
     for (int i = 0; i < list.count; ++i) {
         if (MakeMove(pos, MoveAt(list, i))) {
-            sum += Perft(pos, depth - 1);
+            sum += CountPaths(pos, depth - 1);
             UnmakeMove(pos);
         }
     }
+    if (sum < CountLimit) slot = {key, sum << 14 | tag};
     return sum;
+}
+
+void StartCount() {
+    generation = (generation + 1) & 0xFF;
+}
+
+}  // namespace
+
+uint64_t Perft(Position& pos, int depth) {
+    StartCount();
+    return CountPaths(pos, depth);
 }
 
 void PerftCommand(const char* line) {
@@ -60,6 +95,7 @@ void PerftCommand(const char* line) {
     Position copy = gamePosition;
     depth = LimitDepth(depth);
     int64_t start = ProcessorMicroseconds();
+    StartCount();
     MoveList& list = PlyMoveLists[depth];
     GenerateAllMoves(list, copy);
     Output("\n");
@@ -68,7 +104,7 @@ void PerftCommand(const char* line) {
     for (int i = 0; i < list.count; ++i) {
         Move move = MoveAt(list, i);
         if (!MakeMove(copy, move)) continue;
-        uint64_t count = Perft(copy, depth - 1);
+        uint64_t count = CountPaths(copy, depth - 1);
         total += count;
         UnmakeMove(copy);
         Output(" %s - ", MoveToText(move, text));

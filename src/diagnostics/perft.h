@@ -10,6 +10,7 @@ constexpr int MaxPerftDepth = 63;
 
 // The number of leaf nodes of the legal move tree of the given depth; uses PlyMoveLists[1]
 // to PlyMoveLists[depth], so depth must not exceed MaxPerftDepth.
+// Subtrees reached twice within one count are counted once and their total reused.
 uint64_t Perft(Position& pos, int depth);
 // "perft [depth]": counts under every legal first move of the game position, with totals
 // and timing; stops early on "exit".

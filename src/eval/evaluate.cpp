@@ -62,15 +62,6 @@ int MobilityCurve(double a, double scale) {
     return int((-0.5 * a * a + 0.5 + a) * scale);
 }
 
-// Cost of one shelter file by the row of its rearmost own pawn: nothing on the home rank,
-// more the further it has gone, most for no pawn at all.
-int ShelterCost(int rear, int homeRow, int oneUp, int twoUp) {
-    if (rear == homeRow) return 0;
-    if (rear == oneUp) return 1;
-    if (rear == twoUp) return 2;
-    return 3;
-}
-
 int PassedPawns(const Position& pos, const PawnEntry& pawns) {
     int score = 0;
     bool pawnEnding[2] = {pos.phaseMaterial[White] == 0, pos.phaseMaterial[Black] == 0};
@@ -152,20 +143,13 @@ int Kings(const Position& pos, const PawnEntry& pawns) {
     const int pB = pos.phaseMaterial[Black];
     const Square w = pos.kingSquare[White];
     const Square b = MirrorSquare(pos.kingSquare[Black]);
-    const PawnFile* files = pawns.files;
     int score = KingMiddlePst[w] * pB / 32;
     score += (32 - pB) * KingEndPst[w] / 32;
-    int cost = 0;
-    for (int i = FileOf(w); i <= FileOf(w) + 2; ++i)
-        cost += ShelterCost(files[i].whiteRear, 6, 5, 4);
-    score += KingShelter[cost] * pB / 32;
+    score += KingShelter[pawns.shelterCost[White][FileOf(w)]] * pB / 32;
 
     score -= KingMiddlePst[b] * pW / 32;
     score -= (32 - pW) * KingEndPst[b] / 32;
-    cost = 0;
-    for (int i = FileOf(b); i <= FileOf(b) + 2; ++i)
-        cost += ShelterCost(files[i].blackRear, 1, 2, 3);
-    score -= KingShelter[cost] * pW / 32;
+    score -= KingShelter[pawns.shelterCost[Black][FileOf(b)]] * pW / 32;
     return score;
 }
 

@@ -12,6 +12,22 @@ constexpr int DoubledPenalty = 15;
 constexpr int IsolatedPenalty = 15;
 constexpr int BackwardPenalty = 5;
 
+// Cost of one shelter file by the row of its rearmost own pawn: nothing on the home rank,
+// more the further it has gone, most for no pawn at all (row 0 for White, 7 for Black).
+constexpr uint8_t ShelterCost[2][8] = {{3, 3, 3, 3, 2, 1, 0, 3}, {3, 0, 1, 2, 3, 3, 3, 3}};
+
+void AddShelterCosts(PawnEntry& entry) {
+    int white[10], black[10];
+    for (int i = 0; i < 10; ++i) {
+        white[i] = ShelterCost[White][entry.files[i].whiteRear];
+        black[i] = ShelterCost[Black][entry.files[i].blackRear];
+    }
+    for (int f = 0; f < 8; ++f) {
+        entry.shelterCost[White][f] = uint8_t(white[f] + white[f + 1] + white[f + 2]);
+        entry.shelterCost[Black][f] = uint8_t(black[f] + black[f + 1] + black[f + 2]);
+    }
+}
+
 void ResetEntry(PawnEntry& entry, uint32_t key) {
     entry.key = key;
     for (PawnFile& file : entry.files) file = {0, 7};
@@ -25,13 +41,13 @@ void BuildEntry(PawnEntry& entry, const Position& pos) {
     PawnFile* files = entry.files;
     for (Bitboard bb = pos.pieceBits[WhitePawn]; bb;) {
         Square s = PopLowestSquare(bb);
-        int32_t& rear = files[FileOf(s) + 1].whiteRear;
-        if (RowOf(s) > rear) rear = RowOf(s);
+        int8_t& rear = files[FileOf(s) + 1].whiteRear;
+        if (RowOf(s) > rear) rear = int8_t(RowOf(s));
     }
     for (Bitboard bb = pos.pieceBits[BlackPawn]; bb;) {
         Square s = PopLowestSquare(bb);
-        int32_t& rear = files[FileOf(s) + 1].blackRear;
-        if (RowOf(s) < rear) rear = RowOf(s);
+        int8_t& rear = files[FileOf(s) + 1].blackRear;
+        if (RowOf(s) < rear) rear = int8_t(RowOf(s));
     }
 
     int score = 0;
@@ -66,12 +82,17 @@ void BuildEntry(PawnEntry& entry, const Position& pos) {
             score += BackwardPenalty;
     }
     entry.score = score;
+    AddShelterCosts(entry);
 }
 
 }  // namespace
 
 void ClearPawnTable() {
-    for (int i = 0; i < PawnTableSize; i++) ResetEntry(threadPawnTable[i], 0);
+    for (int i = 0; i < PawnTableSize; i++) {
+        PawnEntry& entry = threadPawnTable[i];
+        ResetEntry(entry, 0);
+        AddShelterCosts(entry);
+    }
 }
 
 const PawnEntry& ProbePawnTable(const Position& pos) {

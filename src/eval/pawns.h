@@ -10,14 +10,18 @@ constexpr int PawnTableSize = 8192;
 
 // Index 0 and 9 are the files beside the board; board file f is index f + 1.
 struct PawnFile {
-    int32_t whiteRear;  // largest row of a white pawn, 0 when there is none
-    int32_t blackRear;  // smallest row of a black pawn, 7 when there is none
+    int8_t whiteRear;  // largest row of a white pawn, 0 when there is none
+    int8_t blackRear;  // smallest row of a black pawn, 7 when there is none
 };
 
-struct PawnEntry {
+// One cache line.
+struct alignas(64) PawnEntry {
     uint32_t key;
-    PawnFile files[10];
     int32_t score;  // from White's side
+    PawnFile files[10];
+    // By colour and the file of its king: the shelter cost points of that file and the two
+    // beside it, 0 to 9.
+    uint8_t shelterCost[2][8];
     Bitboard whitePassed;
     Bitboard blackPassed;
 };

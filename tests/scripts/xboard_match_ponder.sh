@@ -10,6 +10,12 @@ export PATH="$PATH:/usr/games"
 for tool in /usr/games/xboard xvfb-run fairymax polyglot; do
     command -v "$tool" > /dev/null || { echo "missing $tool"; exit 77; }
 done
+# Four engines share the processor while both ponder: the sanitizer build is too slow for
+# this control, and its pondering protocol is checked by xboard_ponder.sh.
+if grep -q __asan_init "$engine"; then
+    echo "sanitizer build: skipped"
+    exit 77
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for uci in 0 1; do

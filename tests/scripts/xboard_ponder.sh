@@ -6,6 +6,8 @@ set -u
 engine=$1
 source "$(dirname "$0")/lib/session.sh"
 enter_session_dir
+# An empty book here, so that the one the engine finds next to its build tree stays unused.
+: > book.txt
 start_engine "$engine"
 fens() { grep -c '^[rnbqkpRNBQKP1-8/]* [wb] ' output; }
 

@@ -108,6 +108,15 @@ TEST(BitPrimitives, ScanAndCount) {
     EXPECT_EQ(PopCount(0), 0);
     EXPECT_EQ(PopCount(~0ULL), 64);
     EXPECT_EQ(PopCount(0x8000000000000001ULL), 2);
+    // The processor's count, where it has one, and the portable one agree on every pattern:
+    // single bits, runs from either end, and both 32-bit halves filled differently.
+    for (int n = 0; n < 64; ++n) {
+        Bitboard bit = Bitboard(1) << n, low = bit | (bit - 1);
+        for (Bitboard bb : {bit, low, Bitboard(~low), Bitboard(low ^ 0xA5A5A5A55A5A5A5AULL)}) {
+            EXPECT_EQ(PopCount(bb), PortablePopCount(bb)) << std::hex << bb;
+        }
+        EXPECT_EQ(PopCount(low), n + 1);
+    }
 
     Position pos = FromFen(StartFen);
     Bitboard pawns = pos.pieceBits[WhitePawn];

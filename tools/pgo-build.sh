@@ -1,0 +1,48 @@
+#!/bin/bash
+# pgo-build.sh DIR [CMAKE_OPTION...]: a profile-guided, link-time optimised build of the
+# engine and its benchmark programs in DIR. An instrumented build (DIR/train) first runs the
+# search benchmark (or "talun bench" where the engine has it) and perft counts; the compiler
+# then lays out DIR's build by the branch and call counts seen there.
+set -eu
+if [ $# -lt 1 ]; then
+  echo "usage: $0 DIR [CMAKE_OPTION...]" >&2
+  exit 2
+fi
+root=$(cd "$(dirname "$0")/.." && pwd)
+mkdir -p "$1"
+out=$(cd "$1" && pwd)
+shift
+jobs=${JOBS:-6}
+train=$out/train
+profile=$out/profile
+rm -rf "$profile"
+# The profile files are named after the object files relative to each build directory, so
+# that the second build finds the first one's.
+cmake -S "$root" -B "$train" "$@" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS="-fprofile-generate=$profile -fprofile-update=single -fprofile-prefix-path=$train" \
+  > /dev/null
+trained=(talun)
+[ -f "$root/bench/search_bench.cpp" ] && trained+=(search_bench)
+cmake --build "$train" -j "$jobs" --target "${trained[@]}" > "$out/train.log" 2>&1 || {
+  tail -20 "$out/train.log" >&2
+  exit 1
+}
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch"
+if [[ $("$train/talun" bench < /dev/null 2> /dev/null | tail -1) =~ ^[0-9]+\ nodes ]]; then
+  :
+else
+  "$train/search_bench" > /dev/null
+fi
+for position in "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1" \
+  "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"; do
+  printf 'setboard %s\nperft 5\nquit\n' "$position" | "$train/talun" > /dev/null
+done
+cd "$root"
+cmake -S "$root" -B "$out" "$@" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON \
+  -DCMAKE_CXX_FLAGS="-fprofile-use=$profile -fprofile-correction -fprofile-prefix-path=$out -Wno-missing-profile" \
+  -Wno-dev > /dev/null
+programs=(talun)
+for source in "$root"/bench/*.cpp; do programs+=("$(basename "$source" .cpp)"); done
+cmake --build "$out" -j "$jobs" --target "${programs[@]}"
