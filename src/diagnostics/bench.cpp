@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "eval/pawns.h"
 #include "frontend/output.h"
 #include "search/driver.h"
 #include "search/searchhooks.h"
@@ -57,6 +58,10 @@ BenchResult RunBench(bool printPositions) {
     multiPV = 1;
 
     BenchResult result = {0, 0.0};
+    // As at start-up: the pawn cache's 32-bit keys let what earlier searches left in it
+    // collide with the bench's structures, and a search on several threads leaves
+    // something else every time.
+    ClearPawnTable();
     SearchThread& thread = MainSearchThread();
     for (const BenchPosition& p : BenchPositions) {
         Position root;

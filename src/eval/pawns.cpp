@@ -89,8 +89,9 @@ void BuildEntry(PawnEntry& entry, const Position& pos) {
 
 void ClearPawnTable() {
     for (int i = 0; i < PawnTableSize; i++) {
-        ResetEntry(threadPawnTable[i], 0);
-        AddShelterCosts(threadPawnTable[i]);
+        PawnEntry& entry = threadPawnTable[i];
+        ResetEntry(entry, 0);
+        AddShelterCosts(entry);
     }
 }
 
