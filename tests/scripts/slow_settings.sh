@@ -10,7 +10,6 @@ bound_ms=1000
 source "$(dirname "$0")/lib/session.sh"
 enter_session_dir
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # Waits until the pattern occurs n times; prints the milliseconds waited.
 timed_wait_for() {
     local begin=$(now_ms)
@@ -46,11 +45,7 @@ for setting in "name LimitKNPS value 0" "name UCI_LimitStrength value true|name 
     send "position startpos"
     send "go wtime 300000 btime 300000"
     sleep 0.5
-    send quit
-    begin=$(now_ms)
-    for _ in $(seq 400); do kill -0 $pid 2>/dev/null || break; sleep 0.005; done
-    kill -0 $pid 2>/dev/null && fail "$setting: still running after quit"
-    within "$setting: quit during the first iteration" $(($(now_ms) - begin))
+    within "$setting: quit during the first iteration" "$(quit_ms)"
     stop_engine
 done
 echo "slow settings ok"

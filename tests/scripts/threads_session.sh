@@ -8,7 +8,6 @@ engine=$1
 source_dir=$2
 source "$(dirname "$0")/lib/session.sh"
 enter_session_dir
-now_ms() { date +%s%3N; }
 # The ids of the engine's threads, once "isready" has been answered n times. A sanitizer
 # may run a thread of its own, so counts are compared with the count on one thread.
 threads_after() {
@@ -70,11 +69,7 @@ signature=$(grep ' nodes .* nps$' output | tail -1 | cut -d' ' -f1)
 send "setoption name Threads value 4"
 send "go infinite"
 sleep 0.5
-send quit
-begin=$(now_ms)
-for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.02; done
-ms=$(($(now_ms) - begin))
-kill -0 $pid 2>/dev/null && fail "still running after quit"
+ms=$(quit_ms)
 wait $pid
 [ $? -eq 0 ] || fail "exit status after quit"
 exec 3>&-

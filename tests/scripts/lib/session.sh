@@ -24,6 +24,18 @@ enter_session_dir() {
     cd "$session_dir"
 }
 
+now_ms() { date +%s%3N; }
+# quit_ms: sends "quit" and prints the milliseconds until the engine has ended (fails after
+# two seconds).
+quit_ms() {
+    local begin
+    begin=$(now_ms)
+    send quit
+    for _ in $(seq 400); do kill -0 $pid 2>/dev/null || break; sleep 0.005; done
+    kill -0 $pid 2>/dev/null && fail "still running after quit"
+    echo $(($(now_ms) - begin))
+}
+
 send() { echo "$1" >&3; }
 fail() {
     echo "FAIL: $1"
