@@ -9,9 +9,17 @@ extern bool hardwarePopCount;
 
 void InitBitCounting();
 
+// On 32-bit registers a bitboard is two words, and 64-bit bit tricks become library calls or
+// long sequences: there the work is done on the halves.
+constexpr bool NarrowRegisters = sizeof(void*) == 4;
+
 // The square of the least significant set bit (the highest-numbered square); bb must be nonzero.
 // Every x86 processor has the bit-scan instruction this becomes.
 inline Square LowestSquare(Bitboard bb) {
+    if constexpr (NarrowRegisters) {
+        uint32_t low = uint32_t(bb);
+        return low ? 63 - __builtin_ctz(low) : 31 - __builtin_ctz(uint32_t(bb >> 32));
+    }
     return 63 - __builtin_ctzll(bb);
 }
 
