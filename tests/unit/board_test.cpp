@@ -241,6 +241,48 @@ TEST(Attacks, TablesAndMagics) {
     EXPECT_EQ(RookOffset[63] + (1 << RookIndexBits[63]), 102400);
 }
 
+// Attacks walked square by square, the slow way, to hold the lookups to.
+Bitboard WalkedAttacks(Square sq, Bitboard occupancy, bool diagonal) {
+    const int steps[2][4][2] = {{{-1, 0}, {1, 0}, {0, -1}, {0, 1}},
+                                {{-1, -1}, {-1, 1}, {1, -1}, {1, 1}}};
+    Bitboard attacks = 0;
+    for (const auto& step : steps[diagonal]) {
+        int row = RowOf(sq) + step[0], file = FileOf(sq) + step[1];
+        for (; row >= 0 && row < 8 && file >= 0 && file < 8; row += step[0], file += step[1]) {
+            attacks |= SquareBit(8 * row + file);
+            if (occupancy & SquareBit(8 * row + file)) break;
+        }
+    }
+    return attacks;
+}
+
+// Every occupancy of every square's relevant squares, with pieces elsewhere too: the lookup
+// this build uses gives the walked attacks, and the folded numbers (the 32-bit build's) send
+// occupancies with different attacks to different slots in either build.
+TEST(Attacks, SliderLookupsOnEveryOccupancy) {
+    const Bitboard elsewhere = Squares({"a1", "h8", "d5", "e2", "b7"});
+    for (bool diagonal : {false, true}) {
+        const Bitboard* masks = diagonal ? BishopMask : RookMask;
+        const int* bits = diagonal ? BishopIndexBits : RookIndexBits;
+        const uint64_t* folded = diagonal ? FoldedBishopMagic : FoldedRookMagic;
+        for (Square sq = 0; sq < 64; ++sq) {
+            std::vector<Bitboard> slots(size_t(1) << bits[sq], ~Bitboard(0));
+            Bitboard subset = 0;
+            do {
+                Bitboard walked = WalkedAttacks(sq, subset, diagonal);
+                Bitboard occupancy = subset | (elsewhere & ~masks[sq] & ~SquareBit(sq));
+                Bitboard looked =
+                    diagonal ? BishopAttacks(sq, occupancy) : RookAttacks(sq, occupancy);
+                ASSERT_EQ(looked, WalkedAttacks(sq, occupancy, diagonal)) << sq;
+                Bitboard& slot = slots[size_t(FoldedMagicIndex(subset, folded[sq], bits[sq]))];
+                ASSERT_TRUE(slot == ~Bitboard(0) || slot == walked) << sq;
+                slot = walked;
+                subset = (subset - masks[sq]) & masks[sq];
+            } while (subset);
+        }
+    }
+}
+
 TEST(Attacks, IsAttackedAndInCheck) {
     Position pos = FromFen(StartFen);
     EXPECT_FALSE(InCheck(pos));
