@@ -5,10 +5,29 @@
 
 #include <cstdint>
 
+#if defined(__i386__)
+#include <cpuid.h>
+#endif
+
 HashSlotWords* hashEntries = nullptr;
 uint64_t hashSize = 0;
 std::atomic<uint8_t> hashAge{0};
 uint64_t hashReciprocal = 0;
+
+namespace {
+
+bool HasPrefetch() {
+#if defined(__i386__)
+    unsigned int eax, ebx, ecx, edx;
+    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (edx & bit_SSE);
+#else
+    return true;
+#endif
+}
+
+}  // namespace
+
+const bool hardwarePrefetch = HasPrefetch();
 
 namespace {
 

@@ -52,10 +52,18 @@ inline uint64_t HashSlot(uint64_t key) {
     return slot;
 }
 
+// Whether the processor has the prefetch instruction. Every 64-bit one has; the 32-bit build
+// targets processors that may lack it, so the compiler emits none there and it is written out.
+extern const bool hardwarePrefetch;
+
 // Starts loading the slot of a key so that a probe that follows finds it in the cache. Forced
 // inline: as a call of its own it counts as free of effects and the compiler drops it.
 __attribute__((always_inline)) inline void PrefetchHash(uint64_t key) {
+#if defined(__i386__)
+    if (hardwarePrefetch) __asm__("prefetcht0 %0" : : "m"(hashEntries[HashSlot(key)]));
+#else
     __builtin_prefetch(&hashEntries[HashSlot(key)]);
+#endif
 }
 
 struct HashResize {
