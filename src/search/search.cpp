@@ -217,7 +217,7 @@ int AlphaBeta(SearchThread& t, int alpha, int beta, int depth, int ply, bool aft
     int result = 0;
     bool cutOff = false;
     bool sharing = shareWork && depth >= ShareWorkDepth;
-    uint64_t nodeKey = PositionKey(pos);
+    uint64_t nodeKey = sharing ? PositionKey(pos) : 0;
     int32_t ceiling = 0;
     if (list.count > 0) {
         PickNextMove(list, 0, ceiling);
