@@ -3,6 +3,7 @@
 // thread. The figures mean little when the machine's cores are busy: its load is printed.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -30,7 +31,8 @@ void PrintLoad() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    int extraDepth = argc > 1 ? atoi(argv[1]) : 0;
     InitAttackTables();
     InitZobrist();
     InitEvalTables();
@@ -40,7 +42,7 @@ int main() {
         SetThreadCount(threads);
         std::vector<double> seconds, rates;
         for (int run = 0; run < Runs; run++) {
-            BenchResult result = RunBench(false);
+            BenchResult result = RunBench(false, extraDepth);
             seconds.push_back(result.seconds);
             rates.push_back(double(result.nodes) / result.seconds);
         }

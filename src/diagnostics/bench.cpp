@@ -47,7 +47,7 @@ const SearchHooks QuietHooks = {[] {}, [](const IterationReport&) {}, [](Move, i
 
 }  // namespace
 
-BenchResult RunBench(bool printPositions) {
+BenchResult RunBench(bool printPositions, int extraDepth) {
     SearchHooks savedHooks = searchHooks;
     SearchLimits savedLimits = searchLimits;
     bool savedLimitStrength = limitStrength;
@@ -70,7 +70,7 @@ BenchResult RunBench(bool printPositions) {
         ResizeHash(BenchHashMegabytes);
         memset(static_cast<void*>(hashEntries), 0, size_t(hashSize) * sizeof(HashEntry));
         hashAge = 0;
-        SetLimits(0, p.depth, 0, 0, 0);
+        SetLimits(0, p.depth + extraDepth, 0, 0, 0);
         ResetSearch(thread, Thinking);
         ClearHistory(thread.ordering);
         auto start = std::chrono::steady_clock::now();
@@ -80,8 +80,8 @@ BenchResult RunBench(bool printPositions) {
         uint64_t nodes = SearchedNodes(thread);
         result.nodes += nodes;
         if (printPositions) {
-            Output("%-72s depth %2d score %6d nodes %10llu\n", p.fen, p.depth, searched.score,
-                   (unsigned long long)nodes);
+            Output("%-72s depth %2d score %6d nodes %10llu\n", p.fen, p.depth + extraDepth,
+                   searched.score, (unsigned long long)nodes);
         }
     }
 

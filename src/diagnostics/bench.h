@@ -13,7 +13,7 @@ struct BenchResult {
 // Searches every bench position from a fresh 16 MB table and fresh ordering tables, quietly,
 // without strength limit or several lines, on the threads set (the signature is that of one
 // thread); the settings in force are restored.
-// With printPositions, one line per position.
-BenchResult RunBench(bool printPositions);
+// With printPositions, one line per position; extraDepth deepens every search.
+BenchResult RunBench(bool printPositions, int extraDepth = 0);
 // "bench": the positions, then "N nodes N nps" as the last line.
 void BenchCommand(const char* line);

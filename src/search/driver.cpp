@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 
 #include "board/makemove.h"
 #include "board/movegen.h"
@@ -19,12 +20,18 @@ int32_t SaturatingAdd(int32_t a, int32_t b) {
     return int32_t(std::min<int64_t>(int64_t(a) + b, INT32_MAX));
 }
 
-// A game move ends after an iteration once half its time is gone, its depth is reached, or
-// the mate it was asked for is proven.
-bool IterationLimitReached(int depth, int score) {
-    if (searchLimits.softMs != 0 && ElapsedMs() >= searchLimits.softMs) return true;
+// A search ends once its depth is reached or the mate it was asked for is proven. These
+// limits stay fixed while it runs, so every thread may test them.
+bool GoalReached(int depth, int score) {
     if (mateGoal != 0 && score >= MateIn(2 * mateGoal - 1)) return true;
     return searchLimits.depthLimit != 0 && depth >= searchLimits.depthLimit;
+}
+
+// A game move also ends after an iteration once half its time is gone. Only the main search
+// tests that: ponderhit and failed iterations move the time limits while helpers search.
+bool IterationLimitReached(int depth, int score) {
+    if (searchLimits.softMs != 0 && ElapsedMs() >= searchLimits.softMs) return true;
+    return GoalReached(depth, score);
 }
 
 // The threads searching each depth at this moment.
@@ -42,7 +49,54 @@ int SpreadDepth(int depth) {
     return depth;
 }
 
+// The deepest iteration any thread of this search has finished inside its window.
+struct FinishedIteration {
+    std::mutex lock;
+    int depth = 0;
+    int score = 0;
+    int thread = 0;
+    MoveLine line;
+};
+
+FinishedIteration deepest;
+
+// True when the iteration is the deepest finished so far, which is then kept.
+bool RecordFinishedIteration(const SearchThread& t, int depth, int score) {
+    std::lock_guard<std::mutex> guard(deepest.lock);
+    if (depth <= deepest.depth) return false;
+    deepest.depth = depth;
+    deepest.score = score;
+    deepest.thread = t.index;
+    deepest.line = t.pv[0];
+    return true;
+}
+
+// A helper that has finished an iteration deeper than the main search's line gives the
+// main search its line, score and depth, from which the main search deepens on: the helpers'
+// work then shortens the main search instead of only filling the table. With several lines
+// the main search reports its own.
+bool TakeDeeperIteration(SearchThread& t, int lineDepth, SearchResult& result) {
+    if (multiPV != 1) return false;
+    std::lock_guard<std::mutex> guard(deepest.lock);
+    if (deepest.thread == t.index || deepest.depth <= lineDepth) return false;
+    result.depth = deepest.depth;
+    result.score = deepest.score;
+    t.bestLine = deepest.line;
+    t.iterationDepth = deepest.depth;
+    // What the report prints.
+    t.rootLines[0] = {deepest.line, deepest.score};
+    t.rootLines[1].line.clear();
+    return true;
+}
+
 }  // namespace
+
+void ForgetFinishedIterations() {
+    std::lock_guard<std::mutex> guard(deepest.lock);
+    deepest.depth = 0;
+    deepest.thread = 0;
+    deepest.line.clear();
+}
 
 Move FirstLegalMove(Position& pos) {
     MoveList list;
@@ -71,9 +125,13 @@ bool ExtendTimeAfterFailure(SearchLimits& limits) {
 
 SearchResult IterativeDeepening(SearchThread& t, const Position& root) {
     bool playing = searchState == Thinking || searchState == Pondering;
-    // A helper searches for the table's sake: it keeps no line, reports nothing, decides nothing.
+    // A helper searches for the table's sake and for the main search, which may take its
+    // deeper iterations: it keeps no line, reports nothing and decides only that its own
+    // deepest iteration reached a limit.
     bool main = IsMainThread(t);
     SearchResult result = {{}, 0, 0, NoStop};
+    // The depth of the iteration that last set the main search's line.
+    int lineDepth = 0;
     int alpha = -Infinity, beta = Infinity;
     for (t.iterationDepth = 1; t.iterationDepth < MaxIterationDepth && !StopRequested();
          ++t.iterationDepth) {
@@ -83,15 +141,20 @@ SearchResult IterativeDeepening(SearchThread& t, const Position& root) {
         int score = RootSearch(t, root, alpha, beta, depth);
         searchersAt[depth].fetch_sub(1, std::memory_order_relaxed);
         if (StopRequested()) break;
-        if (score > alpha && main) t.bestLine = t.pv[0];
+        if (score > alpha && main) {
+            t.bestLine = t.pv[0];
+            lineDepth = depth;
+        }
         const char* mark = "";
         if (score > alpha && score < beta) {
             result.score = score;
             result.depth = depth;
             alpha = score - AspirationWindow / 2;
             beta = score + AspirationWindow / 2;
+            bool deepestYet = RecordFinishedIteration(t, depth, score);
             // A pondering search has no limits until the expected move is played.
-            if (main && searchState == Thinking && IterationLimitReached(depth, score)) {
+            if (searchState == Thinking && (main ? IterationLimitReached(depth, score)
+                                                 : deepestYet && GoalReached(depth, score))) {
                 stopRequest = StopMove;
             }
         } else {
@@ -107,8 +170,22 @@ SearchResult IterativeDeepening(SearchThread& t, const Position& root) {
             if (limitStrength) ThrottleOutput(t);
             // A game move reports the last depth that ended inside its window.
             searchHooks.reportIteration({root, t, playing ? result.depth : depth, score, mark});
+            if (TakeDeeperIteration(t, lineDepth, result)) {
+                lineDepth = result.depth;
+                score = result.score;
+                alpha = score - AspirationWindow / 2;
+                beta = score + AspirationWindow / 2;
+                searchHooks.reportIteration({root, t, result.depth, score, ""});
+                if (searchState == Thinking && IterationLimitReached(result.depth, score)) {
+                    stopRequest = StopMove;
+                }
+            }
         }
         if (playing && score >= MateIn(t.iterationDepth)) break;
+    }
+    if (main && stopRequest != StopAbort && stopRequest != StopQuit &&
+        TakeDeeperIteration(t, lineDepth, result)) {
+        searchHooks.reportIteration({root, t, result.depth, result.score, ""});
     }
     result.line = t.bestLine;
     result.ended = stopRequest;

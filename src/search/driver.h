@@ -24,6 +24,9 @@ struct SearchResult {
 // hooks. The caller resets the thread first.
 SearchResult IterativeDeepening(SearchThread& thread, const Position& root);
 
+// Starts a search without the iterations the last one finished; before its threads start.
+void ForgetFinishedIterations();
+
 // The first legal move of the position in generation order, or 0 when it has none.
 Move FirstLegalMove(Position& pos);
 // After a failed iteration of a clock game with time to spare, half the hard limit more

@@ -64,6 +64,15 @@ inline void PickNextMove(MoveList& list, int i, int32_t& ceiling) {
     ceiling = list.entries[i].score;
 }
 
+// A deferred move goes to the end of the list with the lowest score, behind every move not
+// yet searched, and is never deferred again.
+constexpr int32_t DeferredScore = INT32_MIN;
+inline bool DeferMove(MoveList& list, int i) {
+    if (list.count == MaxMoves || list.entries[i].score == DeferredScore) return false;
+    list.entries[list.count++] = {list.entries[i].move, DeferredScore};
+    return true;
+}
+
 // For a move that raised alpha, with the remaining depth of its node.
 void UpdateHistory(OrderingTables& tables, Move m, int depth);
 // For a move that produced a cut-off with score at the node of the given ply; captures and

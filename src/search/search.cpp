@@ -5,6 +5,7 @@
 #include "board/movegen.h"
 #include "board/zobrist.h"
 #include "eval/evaluate.h"
+#include "search/busymoves.h"
 #include "search/ordering.h"
 #include "search/searchhooks.h"
 #include "search/searchstate.h"
@@ -215,6 +216,8 @@ int AlphaBeta(SearchThread& t, int alpha, int beta, int depth, int ply, bool aft
     int legal = 0;
     int result = 0;
     bool cutOff = false;
+    bool sharing = shareWork && depth >= ShareWorkDepth;
+    uint64_t nodeKey = sharing ? PositionKey(pos) : 0;
     int32_t ceiling = 0;
     if (list.count > 0) {
         PickNextMove(list, 0, ceiling);
@@ -228,8 +231,10 @@ int AlphaBeta(SearchThread& t, int alpha, int beta, int depth, int ply, bool aft
             PickNextMove(list, i + 1, ceiling);
             PrefetchHash(KeyAfter(pos, list.entries[i + 1].move));
         }
+        if (sharing && legal > 0 && MoveIsBusy(nodeKey, m) && DeferMove(list, i)) continue;
         if (!MakeMove(pos, m)) continue;
         legal++;
+        if (sharing) MarkMoveBusy(nodeKey, m);
         bool givesCheck = InCheck(pos);
         int newDepth = givesCheck || PawnToSeventh(m) ? depth : depth - 1;
         int score;
@@ -250,6 +255,7 @@ int AlphaBeta(SearchThread& t, int alpha, int beta, int depth, int ply, bool aft
             }
         }
         UnmakeMove(pos);
+        if (sharing) ClearMoveBusy(nodeKey, m);
         if (StopRequested()) return alpha;
         if (score > alpha) {
             bestMove = m;

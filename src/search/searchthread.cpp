@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "search/driver.h"
 #include "search/tt.h"
 
 SearchThread& MainSearchThread() {
@@ -18,6 +19,7 @@ void ClearSearchMemory() {
 void ResetSearch(SearchThread& thread, SearchState state) {
     searchState = state;
     stopRequest = NoStop;
+    ForgetFinishedIterations();
     ResetThread(thread);
     StartSearchClock();
 }

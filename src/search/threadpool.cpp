@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "eval/pawns.h"
+#include "search/busymoves.h"
 #include "search/ordering.h"
 
 namespace {
@@ -92,6 +93,7 @@ SearchResult SearchOnAllThreads(SearchThread& main, const Position& root) {
             ClearHistory(helper->record.ordering);
         }
         pool.root = &root;
+        shareWork = true;
         pool.helpersSearching = int(pool.helpers.size());
         ++pool.searchNumber;
     }
@@ -103,6 +105,7 @@ SearchResult SearchOnAllThreads(SearchThread& main, const Position& root) {
         std::unique_lock<std::mutex> lock(pool.mutex);
         pool.helperFinished.wait(lock, [] { return pool.helpersSearching == 0; });
     }
+    shareWork = false;
     stopRequest = result.ended;
     main.helperNodes = HelperNodes();
     return result;

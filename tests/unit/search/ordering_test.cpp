@@ -1,5 +1,7 @@
 #include "search/ordering.h"
 
+#include <vector>
+
 #include "search/see.h"
 #include "search_fixture.h"
 
@@ -45,6 +47,29 @@ TEST(PickNextMove, TheCeilingFormPicksInTheSameOrder) {
             ASSERT_EQ(bounded.entries[i].move, plain.entries[i].move) << round << " " << i;
         }
     }
+}
+
+TEST(DeferMove, DeferredMovesComeLastInTheirOrderAndOnlyOnce) {
+    MoveList list;
+    const int32_t scores[] = {50, 40, 30, 20, 10};
+    list.count = 5;
+    for (int i = 0; i < 5; i++) list.entries[i] = {Move(100 + i), scores[i]};
+    std::vector<Move> searched;
+    int32_t ceiling = 0;
+    for (int i = 0; i < list.count; i++) {
+        PickNextMove(list, i, ceiling);
+        Move m = list.entries[i].move;
+        // 101 and 103 are busy every time they come up.
+        if ((m == 101 || m == 103) && DeferMove(list, i)) continue;
+        searched.push_back(m);
+    }
+    EXPECT_EQ(searched, (std::vector<Move>{100, 102, 104, 101, 103}));
+
+    MoveList full;
+    full.count = MaxMoves;
+    for (int i = 0; i < MaxMoves; i++) full.entries[i] = {Move(i + 1), 0};
+    EXPECT_FALSE(DeferMove(full, 3));
+    EXPECT_EQ(full.count, MaxMoves);
 }
 
 TEST(ScoreMoves, RanksHashMoveCapturesKillersAndHistory) {

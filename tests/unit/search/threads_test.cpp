@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "search/busymoves.h"
 #include "search/searchhooks.h"
 #include "search/strength.h"
 #include "search/threadpool.h"
@@ -79,6 +80,38 @@ TEST_F(Threads, EveryAnnouncedLineIsLegalOnEveryCount) {
             }
         }
     }
+}
+
+TEST_F(Threads, DepthGoalEndsTheSearchOnWhicheverThreadReachesIt) {
+    // A helper that finishes the goal first ends the search, and its line is the answer.
+    SetThreadCount(4);
+    for (const char* fen : {Positions[0], Positions[1], Positions[2], Positions[10]}) {
+        Position root = PositionFromFen(fen);
+        for (int depth : {5, 8}) {
+            SearchResult result = SearchOnThreads(root, depth, 0);
+            EXPECT_GE(result.depth, depth) << fen;
+            EXPECT_EQ(result.ended, StopMove) << fen;
+            EXPECT_EQ(result.line, Thread().bestLine);
+            EXPECT_TRUE(IsPlayable(root, result.line)) << fen << ": " << LineText(result.line);
+        }
+    }
+}
+
+TEST(BusyMoves, MarksOneMoveOfOneNodeUntilCleared) {
+    const uint64_t node = 0x0123456789ABCDEFull, other = node ^ (1ull << 40);
+    const Move m = 0x1234, n = 0x1235;
+    EXPECT_FALSE(MoveIsBusy(node, m));
+    MarkMoveBusy(node, m);
+    EXPECT_TRUE(MoveIsBusy(node, m));
+    EXPECT_FALSE(MoveIsBusy(node, n));
+    EXPECT_FALSE(MoveIsBusy(other, m));
+    ClearMoveBusy(node, m);
+    EXPECT_FALSE(MoveIsBusy(node, m));
+    // Clearing a move another search has since put in the slot leaves that mark.
+    MarkMoveBusy(node, m);
+    ClearMoveBusy(node, n);
+    EXPECT_TRUE(MoveIsBusy(node, m));
+    ClearMoveBusy(node, m);
 }
 
 TEST_F(Threads, MovesFromTheTableAreOnlyHints) {
