@@ -1,7 +1,6 @@
 #include "diagnostics/bench.h"
 
 #include <chrono>
-#include <cstring>
 
 #include "eval/pawns.h"
 #include "frontend/output.h"
@@ -68,7 +67,7 @@ BenchResult RunBench(bool printPositions, int extraDepth) {
         SetFromFen(root, p.fen);
         // A fresh table, its pages touched before the clock starts so only the search is timed.
         ResizeHash(BenchHashMegabytes);
-        memset(static_cast<void*>(hashEntries), 0, size_t(hashSize) * sizeof(HashEntry));
+        AwaitHashPages();
         hashAge = 0;
         SetLimits(0, p.depth + extraDepth, 0, 0, 0);
         ResetSearch(thread, Thinking);

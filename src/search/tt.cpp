@@ -3,7 +3,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <thread>
 
 #if defined(__i386__)
 #include <cpuid.h>
@@ -55,21 +57,68 @@ size_t mappedBytes = 0;
 HashSlotWords* AllocateEntries(uint64_t count) {
     if (count > MaxEntries()) return nullptr;
     size_t bytes = size_t(count) * sizeof(HashSlotWords);
-    if (bytes > SIZE_MAX - HugePageBytes) return nullptr;
-    size_t length = bytes + HugePageBytes;
+    if (bytes > SIZE_MAX - 2 * HugePageBytes) return nullptr;
+    // Whole huge pages, and room to align them: the table's last page is a huge one too.
+    size_t hugeBytes = (bytes + HugePageBytes - 1) & ~(HugePageBytes - 1);
+    size_t length = hugeBytes + HugePageBytes;
     void* base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (base == MAP_FAILED) return nullptr;
     mappedBase = base;
     mappedBytes = length;
     uintptr_t aligned = (uintptr_t(base) + HugePageBytes - 1) & ~uintptr_t(HugePageBytes - 1);
-    size_t hugeBytes = (bytes + HugePageBytes - 1) & ~(HugePageBytes - 1);
-    if (aligned + hugeBytes <= uintptr_t(base) + length) {
-        madvise(reinterpret_cast<void*>(aligned), hugeBytes, MADV_HUGEPAGE);
-    }
+    madvise(reinterpret_cast<void*>(aligned), hugeBytes, MADV_HUGEPAGE);
     return reinterpret_cast<HashSlotWords*>(aligned);
 }
 
+// A new table's pages are faulted in by a thread of their own: faulting a large table takes a
+// second or more, which would otherwise stall the first search. It never changes what the
+// table holds, so searches and clearing may run meanwhile. It works in pieces, so that a
+// resize or the end of the process waits for one piece at most.
+struct PageToucher {
+    std::thread thread;
+    std::atomic<bool> stop{false};
+
+    void Start(HashSlotWords* entries, size_t bytes) {
+        Finish();
+        stop = false;
+        thread = std::thread([this, entries, bytes] { Touch(entries, bytes); });
+    }
+    void Wait() {
+        if (thread.joinable()) thread.join();
+    }
+    void Finish() {
+        stop = true;
+        Wait();
+    }
+    ~PageToucher() { Finish(); }
+
+    void Touch(HashSlotWords* entries, size_t bytes) {
+        constexpr size_t PieceBytes = HugePageBytes;
+        char* start = reinterpret_cast<char*>(entries);
+        for (size_t done = 0; done < bytes && !stop; done += PieceBytes) {
+            size_t length = bytes - done < PieceBytes ? bytes - done : PieceBytes;
+            if (madvise(start + done, length, MADV_POPULATE_WRITE) == 0) continue;
+            // Short of memory: the searches fault in what they use, as without this thread.
+            if (errno != EINVAL) return;
+            // Kernels before 5.14 lack that advice: a read-modify-write of one word per page
+            // faults the page in writable and, being atomic, loses no store of a search.
+            size_t pageSlots = size_t(sysconf(_SC_PAGESIZE)) / sizeof(HashSlotWords);
+            size_t first = done / sizeof(HashSlotWords),
+                   end = (done + length) / sizeof(HashSlotWords);
+            for (size_t i = first; i < end; i += pageSlots) {
+                entries[i].check.fetch_or(0, std::memory_order_relaxed);
+            }
+        }
+    }
+};
+PageToucher pageToucher;
+
+// Whether anything was stored since the table was made: a fresh table is as empty as clearing
+// leaves it, and clearing a fresh one would wait for its every page.
+std::atomic<bool> hashWritten{false};
+
 void ReleaseEntries() {
+    pageToucher.Finish();
     if (mappedBase) munmap(mappedBase, mappedBytes);
     mappedBase = nullptr;
     mappedBytes = 0;
@@ -106,7 +155,14 @@ HashResize ResizeHashEntries(uint64_t count) {
     }
     hashSize = count;
     hashReciprocal = UINT64_MAX / count;
+    hashWritten = false;
+    if (hashEntries != &fallbackEntry)
+        pageToucher.Start(hashEntries, size_t(count) * sizeof(HashSlotWords));
     return result;
+}
+
+void AwaitHashPages() {
+    pageToucher.Wait();
 }
 
 double HashMegabytes() {
@@ -162,6 +218,7 @@ void StoreHash(const Position& pos, Move move, int depth, int score, int bound, 
     uint64_t data = PackEntry(move, depth, age, bound, ShiftMateScore(score, ply));
     slot.check.store(KeyCheck(key, data), std::memory_order_relaxed);
     slot.data.store(data, std::memory_order_relaxed);
+    if (!hashWritten.load(std::memory_order_relaxed)) hashWritten = true;
 }
 
 bool FindHashEntry(const Position& pos, HashEntry& entry) {
@@ -206,6 +263,7 @@ bool ProbeHash(const Position& pos, int alpha, int beta, int depth, int ply, int
 }
 
 void ClearHash() {
+    if (!hashWritten) return;
     // Key 0, as in a fresh table; the data stays.
     for (uint64_t i = 0; i < hashSize; i++) {
         HashSlotWords& slot = hashEntries[i];

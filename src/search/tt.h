@@ -73,6 +73,9 @@ struct HashResize {
 // A new empty table of about that many megabytes (at least one entry).
 HashResize ResizeHash(double megabytes);
 HashResize ResizeHashEntries(uint64_t count);
+// A new table's pages are faulted in behind the caller's back; this waits until they are (the
+// bench, timing the searches alone).
+void AwaitHashPages();
 // The table's size as the size line reckons it.
 double HashMegabytes();
 void StoreHash(const Position& pos, Move move, int depth, int score, int bound, int ply);

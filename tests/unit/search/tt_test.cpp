@@ -273,4 +273,28 @@ TEST(SharedTable, AnEntryRewrittenMeanwhileIsWholeOrMissing) {
     ResizeHash(32);
 }
 
+// A new table's pages are faulted in by a thread of their own while the search already runs
+// and the table is cleared: nothing it does shows in what the search finds.
+TEST(SharedTable, FaultingInANewTableChangesNoSearch) {
+    const Position root =
+        PositionFromFen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
+    auto nodesToDepth = [&](bool pagesFirst) {
+        SearchThread& thread = PrepareSearch(root, 256);
+        if (pagesFirst) AwaitHashPages();
+        ClearHash();
+        EXPECT_FALSE(Found(root));
+        SetLimits(0, 7, 0, 0, 0);
+        ResetSearch(thread, Thinking);
+        IterativeDeepening(thread, root);
+        searchState = NotSearching;
+        return uint64_t(thread.nodes);
+    };
+    uint64_t meanwhile = nodesToDepth(false);
+    EXPECT_EQ(nodesToDepth(true), meanwhile);
+    EXPECT_TRUE(Found(root));
+    ClearHash();
+    EXPECT_FALSE(Found(root));
+    ResizeHash(32);
+}
+
 }  // namespace
