@@ -1,6 +1,7 @@
-// Time to depth on several threads: the bench positions searched to their fixed depths on
-// 1, 2, 4 and 8 threads, the median time of several runs each, and the speed-up over one
-// thread. The figures mean little when the machine's cores are busy: its load is printed.
+// Time to depth on several threads: the bench positions searched to their fixed depths (or
+// the plies deeper given as the argument) on 1, 2, 4 and 8 threads, the median time of
+// several runs each, and the speed-up over one thread. The figures mean little when the
+// machine's cores are busy: its load is printed.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int Runs = 5;
+constexpr int Runs = 7;
 constexpr int ThreadCounts[] = {1, 2, 4, 8};
 
 void PrintLoad() {
@@ -37,23 +38,28 @@ int main(int argc, char** argv) {
     InitZobrist();
     InitEvalTables();
     PrintLoad();
-    double oneThread = 0;
-    for (int threads : ThreadCounts) {
-        SetThreadCount(threads);
-        std::vector<double> seconds, rates;
-        for (int run = 0; run < Runs; run++) {
+    // The counts take turns, so that a change in the machine's load falls on all alike.
+    constexpr int Counts = sizeof(ThreadCounts) / sizeof(ThreadCounts[0]);
+    std::vector<double> seconds[Counts], rates[Counts];
+    for (int run = 0; run < Runs; run++) {
+        for (int c = 0; c < Counts; c++) {
+            SetThreadCount(ThreadCounts[c]);
             BenchResult result = RunBench(false, extraDepth);
-            seconds.push_back(result.seconds);
-            rates.push_back(double(result.nodes) / result.seconds);
+            seconds[c].push_back(result.seconds);
+            rates[c].push_back(double(result.nodes) / result.seconds);
         }
-        std::sort(seconds.begin(), seconds.end());
-        std::sort(rates.begin(), rates.end());
-        double median = seconds[Runs / 2];
-        if (threads == 1) oneThread = median;
+    }
+    double oneThread = 0;
+    for (int c = 0; c < Counts; c++) {
+        std::sort(seconds[c].begin(), seconds[c].end());
+        std::sort(rates[c].begin(), rates[c].end());
+        double median = seconds[c][Runs / 2];
+        if (c == 0) oneThread = median;
         Output(
             "%d threads: median %.3f s to depth (runs %.3f to %.3f), %.2fx faster, "
             "%.0f nodes per second\n",
-            threads, median, seconds.front(), seconds.back(), oneThread / median, rates[Runs / 2]);
+            ThreadCounts[c], median, seconds[c].front(), seconds[c].back(), oneThread / median,
+            rates[c][Runs / 2]);
     }
     SetThreadCount(1);
     PrintLoad();
