@@ -48,6 +48,7 @@ void HelperLoop(Helper* helper) {
         const Position& root = *pool.root;
         lock.unlock();
         IterativeDeepening(helper->record, root);
+        helper->record.nodes.Publish();
         lock.lock();
         if (--pool.helpersSearching == 0) pool.helperFinished.notify_all();
     }
@@ -113,6 +114,6 @@ SearchResult SearchOnAllThreads(SearchThread& main, const Position& root) {
 
 uint64_t HelperNodes() {
     uint64_t nodes = 0;
-    for (const std::unique_ptr<Helper>& helper : pool.helpers) nodes += helper->record.nodes;
+    for (const std::unique_ptr<Helper>& helper : pool.helpers) nodes += helper->record.nodes.Published();
     return nodes;
 }
