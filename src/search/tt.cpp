@@ -1,5 +1,6 @@
 #include "search/tt.h"
 
+#include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -81,7 +82,11 @@ struct PageToucher {
     void Start(HashSlotWords* entries, size_t bytes) {
         Finish();
         stop = false;
-        thread = std::thread([this, entries, bytes] { Touch(entries, bytes); });
+        thread = std::thread([this, entries, bytes] {
+            // Named, so that a look at the process tells it from the search threads.
+            pthread_setname_np(pthread_self(), "table pages");
+            Touch(entries, bytes);
+        });
     }
     void Wait() {
         if (thread.joinable()) thread.join();

@@ -9,11 +9,17 @@ source_dir=$2
 source "$(dirname "$0")/lib/session.sh"
 enter_session_dir
 # The ids of the engine's threads, once "isready" has been answered n times. A sanitizer
-# may run a thread of its own, so counts are compared with the count on one thread.
+# may run a thread of its own, so counts are compared with the count on one thread; the
+# thread that faults in a new table's pages comes and goes, and is left out.
 threads_after() {
+    local task name
     send isready
     wait_for 'readyok$' "$1" 200
-    ls "/proc/$pid/task" | sort | tr '\n' ' '
+    for task in /proc/"$pid"/task/*; do
+        # A task gone meanwhile has no name left to read.
+        name=$(cat "$task/comm" 2> /dev/null) || continue
+        [ "$name" = "table pages" ] || echo "${task##*/}"
+    done | sort | tr '\n' ' '
 }
 count_threads() {
     threads_after "$1" | wc -w
