@@ -1,4 +1,5 @@
-# make run: build the 64-bit engine and start it at the console, in data/ where its book is.
+# make run: build the 64-bit engine (profile-guided) and start it at the console, in data/
+#            where its book is.
 # make test: install missing build packages, build the 64-bit, 32-bit and sanitizer builds
 #            and run every test in each, then the threaded tests under ThreadSanitizer.
 # make bench: build and run the speed benchmarks, then compare the search speed of this
@@ -7,9 +8,9 @@
 # make pgo: a profile-guided build of the 64-bit engine and its programs in build/pgo.
 # make fuzz: build the libFuzzer targets of fuzz/ with clang and run each for FUZZ_SECONDS
 #            seconds, from its seeds in fuzz/seeds/NAME and its corpus in build/fuzz/corpus/NAME.
-# make install [PREFIX=/usr/local]: the 64-bit engine in PREFIX/bin, its book, the test
-#            suite and a PolyGlot settings file in PREFIX/share/talun (where the engine
-#            looks for its book when its working directory has none).
+# make install [PREFIX=/usr/local]: the 64-bit engine (profile-guided) in PREFIX/bin, its
+#            book, the test suite and a PolyGlot settings file in PREFIX/share/talun (where
+#            the engine looks for its book when its working directory has none).
 JOBS ?= $(shell nproc)
 CONFIGS := 64 32 sanitize tsan
 FLAGS_64 :=
@@ -23,7 +24,7 @@ FUZZ_SECONDS ?= 60
 BASELINE ?= 24630d9
 BENCH_ROUNDS ?= 9
 PREFIX ?= /usr/local
-TALUN ?= build/64/talun
+TALUN ?= build/pgo/talun
 FUZZ_SOURCES := $(filter-out src/frontend/main.cpp,$(shell find src -name '*.cpp')) fuzz/harness.cpp
 FUZZ_OBJECTS := $(patsubst %.cpp,build/fuzz/obj/%.o,$(FUZZ_SOURCES))
 FUZZ_TARGETS := $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
@@ -50,12 +51,12 @@ test-$(1): build-$(1)
 endef
 $(foreach config,$(CONFIGS),$(eval $(call CONFIG_RULES,$(config))))
 
-# Only the engine: the tests and benchmarks of build-64 are not needed to play.
+# The engine people run is the profile-guided build, which searches the same tree (its bench
+# signature is checked) some 8-10% faster; only the engine, not the tests and benchmarks.
 run: deps
-	cmake -S . -B build/64 > /dev/null
-	cmake --build build/64 -j $(JOBS) --target talun
+	JOBS=$(JOBS) TARGETS=talun bash tools/pgo-build.sh build/pgo
 	mkdir -p data
-	cd data && ../build/64/talun
+	cd data && ../build/pgo/talun
 
 test: $(addprefix test-,$(CONFIGS))
 
@@ -87,7 +88,8 @@ build/fuzz/%_fuzz: build/fuzz/obj/fuzz/%_fuzz.o $(FUZZ_OBJECTS)
 
 -include $(shell find build/fuzz/obj -name '*.d' 2> /dev/null)
 
-install: build-64
+install: deps
+	JOBS=$(JOBS) TARGETS=talun bash tools/pgo-build.sh build/pgo
 	$(MAKE) install-files
 
 install-files:

@@ -2,7 +2,9 @@
 # pgo-build.sh DIR [CMAKE_OPTION...]: a profile-guided, link-time optimised build of the
 # engine and its benchmark programs in DIR. An instrumented build (DIR/train) first runs the
 # search benchmark (or "talun bench" where the engine has it) and perft counts; the compiler
-# then lays out DIR's build by the branch and call counts seen there.
+# then lays out DIR's build by the branch and call counts seen there. The engine's bench
+# signature is checked against the plain build's (tests/bench_signature), where the tree has
+# one. TARGETS (default: the engine and every benchmark program) names what DIR builds.
 set -eu
 if [ $# -lt 1 ]; then
   echo "usage: $0 DIR [CMAKE_OPTION...]" >&2
@@ -43,6 +45,18 @@ cd "$root"
 cmake -S "$root" -B "$out" "$@" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON \
   -DCMAKE_CXX_FLAGS="-fprofile-use=$profile -fprofile-correction -fprofile-prefix-path=$out -Wno-missing-profile" \
   -Wno-dev > /dev/null
-programs=(talun)
-for source in "$root"/bench/*.cpp; do programs+=("$(basename "$source" .cpp)"); done
+if [ -n "${TARGETS:-}" ]; then
+  read -r -a programs <<< "$TARGETS"
+else
+  programs=(talun)
+  for source in "$root"/bench/*.cpp; do programs+=("$(basename "$source" .cpp)"); done
+fi
 cmake --build "$out" -j "$jobs" --target "${programs[@]}"
+if [ -f "$root/tests/bench_signature" ]; then
+  expected=$(cat "$root/tests/bench_signature")
+  nodes=$(cd "$scratch" && "$out/talun" bench < /dev/null 2> /dev/null | tail -1 | cut -d' ' -f1)
+  if [ "$nodes" != "$expected" ]; then
+    echo "$0: the profile-guided engine searches $nodes bench nodes, not $expected" >&2
+    exit 1
+  fi
+fi
