@@ -114,6 +114,7 @@ SearchResult SearchOnAllThreads(SearchThread& main, const Position& root) {
 
 uint64_t HelperNodes() {
     uint64_t nodes = 0;
-    for (const std::unique_ptr<Helper>& helper : pool.helpers) nodes += helper->record.nodes.Published();
+    for (const std::unique_ptr<Helper>& helper : pool.helpers)
+        nodes += helper->record.nodes.Published();
     return nodes;
 }
