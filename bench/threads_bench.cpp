@@ -33,7 +33,8 @@ void PrintLoad() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int extraDepth = argc > 1 ? atoi(argv[1]) : 0;
+    // Below the bench depths a search would have no depth limit at all.
+    int extraDepth = argc > 1 ? std::max(atoi(argv[1]), 0) : 0;
     InitAttackTables();
     InitZobrist();
     InitEvalTables();

@@ -6,6 +6,7 @@
 
 #include "board/makemove.h"
 #include "board/movegen.h"
+#include "search/busymoves.h"
 #include "search/rootsearch.h"
 #include "search/searchhooks.h"
 #include "search/strength.h"
@@ -72,20 +73,24 @@ bool RecordFinishedIteration(const SearchThread& t, int depth, int score) {
 }
 
 // A helper that has finished an iteration deeper than the main search's line gives the
-// main search its line, score and depth, from which the main search deepens on: the helpers'
-// work then shortens the main search instead of only filling the table. With several lines
-// the main search reports its own.
-bool TakeDeeperIteration(SearchThread& t, int lineDepth, SearchResult& result) {
-    if (multiPV != 1) return false;
-    std::lock_guard<std::mutex> guard(deepest.lock);
-    if (deepest.thread == t.index || deepest.depth <= lineDepth) return false;
-    result.depth = deepest.depth;
-    result.score = deepest.score;
-    t.bestLine = deepest.line;
-    t.iterationDepth = deepest.depth;
-    // What the report prints.
-    t.rootLines[0] = {deepest.line, deepest.score};
-    t.rootLines[1].line.clear();
+// main search its line, score and depth, which are reported and from which the main search
+// deepens on: the helpers' work then shortens the main search instead of only filling the
+// table. With several lines the main search reports its own.
+bool TakeDeeperIteration(SearchThread& t, const Position& root, int lineDepth,
+                         SearchResult& result) {
+    if (!shareWork || multiPV != 1) return false;
+    {
+        std::lock_guard<std::mutex> guard(deepest.lock);
+        if (deepest.thread == t.index || deepest.depth <= lineDepth) return false;
+        result.depth = deepest.depth;
+        result.score = deepest.score;
+        t.bestLine = deepest.line;
+        t.iterationDepth = deepest.depth;
+        // What the report prints.
+        t.rootLines[0] = {deepest.line, deepest.score};
+        t.rootLines[1].line.clear();
+    }
+    searchHooks.reportIteration({root, t, result.depth, result.score, ""});
     return true;
 }
 
@@ -151,7 +156,8 @@ SearchResult IterativeDeepening(SearchThread& t, const Position& root) {
             result.depth = depth;
             alpha = score - AspirationWindow / 2;
             beta = score + AspirationWindow / 2;
-            bool deepestYet = RecordFinishedIteration(t, depth, score);
+            // Without helpers nothing reads the record.
+            bool deepestYet = shareWork && RecordFinishedIteration(t, depth, score);
             // A pondering search has no limits until the expected move is played.
             if (searchState == Thinking && (main ? IterationLimitReached(depth, score)
                                                  : deepestYet && GoalReached(depth, score))) {
@@ -170,12 +176,11 @@ SearchResult IterativeDeepening(SearchThread& t, const Position& root) {
             if (limitStrength) ThrottleOutput(t);
             // A game move reports the last depth that ended inside its window.
             searchHooks.reportIteration({root, t, playing ? result.depth : depth, score, mark});
-            if (TakeDeeperIteration(t, lineDepth, result)) {
+            if (TakeDeeperIteration(t, root, lineDepth, result)) {
                 lineDepth = result.depth;
                 score = result.score;
                 alpha = score - AspirationWindow / 2;
                 beta = score + AspirationWindow / 2;
-                searchHooks.reportIteration({root, t, result.depth, score, ""});
                 if (searchState == Thinking && IterationLimitReached(result.depth, score)) {
                     stopRequest = StopMove;
                 }
@@ -183,9 +188,8 @@ SearchResult IterativeDeepening(SearchThread& t, const Position& root) {
         }
         if (playing && score >= MateIn(t.iterationDepth)) break;
     }
-    if (main && stopRequest != StopAbort && stopRequest != StopQuit &&
-        TakeDeeperIteration(t, lineDepth, result)) {
-        searchHooks.reportIteration({root, t, result.depth, result.score, ""});
+    if (main && stopRequest != StopAbort && stopRequest != StopQuit) {
+        TakeDeeperIteration(t, root, lineDepth, result);
     }
     result.line = t.bestLine;
     result.ended = stopRequest;
