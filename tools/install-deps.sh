@@ -5,6 +5,8 @@ command -v cmake > /dev/null || missing+=(cmake)
 command -v g++ > /dev/null || missing+=(g++)
 command -v make > /dev/null || missing+=(make)
 command -v file > /dev/null || missing+=(file)
+# A test builds the engine in a fresh clone of the source.
+command -v git > /dev/null || missing+=(git)
 [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(libgtest-dev)
 dpkg -s g++-multilib > /dev/null 2>&1 || missing+=(g++-multilib)
 # The adapter through which a test runs the engine behind an xboard-speaking interface.
