@@ -8,6 +8,7 @@
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
 #include "frontend/startup.h"
+#include "frontend/timecontrol.h"
 #include "search/threadpool.h"
 #include "search/tt.h"
 
@@ -33,6 +34,7 @@ void CoresCommand(const char* line) {
 
 void NewCommand(const char*) {
     forceMode = false;
+    ClearDepthLimit();
     SetStartPosition(gamePosition);
 }
 
