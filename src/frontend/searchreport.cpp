@@ -1,5 +1,7 @@
 #include "frontend/searchreport.h"
 
+#include <algorithm>
+
 #include "board/attacks.h"
 #include "board/makemove.h"
 #include "board/move.h"
@@ -11,6 +13,7 @@
 #include "search/searchstate.h"
 #include "search/searchthread.h"
 #include "search/threadpool.h"
+#include "search/tt.h"
 
 namespace {
 
@@ -45,7 +48,7 @@ void PrintUciLines(const SearchThread& thread, int depth) {
         int s = entry->score;
         int32_t elapsed = ElapsedMs();
         Output("info multipv %d ", k);
-        Output("depth %d ", depth);
+        Output("depth %d seldepth %d ", depth, std::max(thread.selDepth, depth));
         Output("score");
         if (s >= MateBound) {
             Output(" mate %d", (MateScore - s) / 2 + 1);
@@ -57,6 +60,7 @@ void PrintUciLines(const SearchThread& thread, int depth) {
         Output(" time %lld", (long long)elapsed);
         Output(" nodes %lld", (long long)nodes);
         if (elapsed > 0) Output(" nps %lld", NodesPerSecond(nodes, elapsed));
+        Output(" hashfull %d", HashFullPermille());
         Output(" pv ");
         char text[6];
         for (Move m : entry->line) Output("%s ", MoveToText(m, text));
