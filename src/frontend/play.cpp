@@ -18,6 +18,7 @@
 #include "search/search.h"
 #include "search/searchthread.h"
 #include "search/strength.h"
+#include "search/tableline.h"
 #include "search/threadpool.h"
 #include "search/tt.h"
 
@@ -77,9 +78,11 @@ struct Decision {
     Move expected;
 };
 
-Decision Decide(const SearchResult& result, Move fallback) {
+// A line that a table hit cut after its first move takes the expected reply from the table.
+Decision Decide(const Position& root, const SearchResult& result, Move fallback) {
     if (result.line.empty()) return {fallback, 0};
-    return {result.line.front(), result.line.size() >= 2 ? result.line[1] : Move(0)};
+    MoveLine line = CompleteFromTable(root, result.line, 2);
+    return {line.front(), line.size() >= 2 ? line[1] : Move(0)};
 }
 
 // The first move of the filter of a UCI "go searchmoves" that is legal, else the first
@@ -116,7 +119,7 @@ void PonderOnOpponentsTime(Position& gamePosition, Move expected) {
         expectedReply = 0;
         if (stopRequest == StopAbort || stopRequest == StopQuit) return;
         MakeMove(gamePosition, expected);
-        Decision decision = Decide(result, fallback);
+        Decision decision = Decide(root, result, fallback);
         Announce(gamePosition, decision.move, 0);
         expected = decision.expected;
     }
@@ -164,7 +167,7 @@ void Think(Position& gamePosition) {
     // A search that ended by itself (a mate or the last depth) still waits for "stop" when
     // infinite, and for "ponderhit" or "stop" when pondering.
     if (result.ended == NoStop) AwaitStopCommand();
-    Decision decision = Decide(result, fallback);
+    Decision decision = Decide(rootPosition, result, fallback);
     Announce(gamePosition, decision.move, decision.expected);
     PonderOnOpponentsTime(gamePosition, decision.expected);
 }

@@ -12,6 +12,7 @@
 #include "frontend/xboard.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
+#include "search/tableline.h"
 #include "search/threadpool.h"
 #include "search/tt.h"
 
@@ -38,7 +39,7 @@ const RootLine* BestUnprintedLine(const RootLine* rootLines, const bool* printed
     return best;
 }
 
-void PrintUciLines(const SearchThread& thread, int depth) {
+void PrintUciLines(const Position& root, const SearchThread& thread, int depth) {
     bool printed[RootLineCount] = {};
     uint64_t nodes = SearchedNodes(thread);
     for (int k = 1; k <= multiPV && k <= RootLineCount; ++k) {
@@ -63,7 +64,9 @@ void PrintUciLines(const SearchThread& thread, int depth) {
         Output(" hashfull %d", HashFullPermille());
         Output(" pv ");
         char text[6];
-        for (Move m : entry->line) Output("%s ", MoveToText(m, text));
+        for (Move m : CompleteFromTable(root, entry->line, depth)) {
+            Output("%s ", MoveToText(m, text));
+        }
         Output("\n");
     }
     int32_t elapsed = ElapsedMs();
@@ -83,7 +86,7 @@ int XboardScore(int score) {
 }
 
 void PrintConsoleLine(const IterationReport& report) {
-    const MoveLine& bestLine = report.thread.bestLine;
+    const MoveLine bestLine = CompleteFromTable(report.root, report.thread.bestLine, report.depth);
     int score = report.score;
     Output(" %2d", report.depth);
     Output(" %9d ", protocolMode == Xboard ? XboardScore(score) : score);
@@ -125,7 +128,7 @@ void PrintConsoleLine(const IterationReport& report) {
 void PrintSearchLine(const IterationReport& report) {
     if (ThinkingHidden()) return;
     if (protocolMode == Uci) {
-        PrintUciLines(report.thread, report.depth);
+        PrintUciLines(report.root, report.thread, report.depth);
     } else {
         PrintConsoleLine(report);
     }
