@@ -185,7 +185,7 @@ bool BookHolds(const Position& pos) {
 
 }  // namespace
 
-Move ProbeBook(const Position& pos, std::string& text) {
+Move ProbeBook(const Position& pos, std::string& text, int* share) {
     text.clear();
     if (!BookHolds(pos)) return 0;
     Position& scratch = book.scratch;
@@ -210,22 +210,27 @@ Move ProbeBook(const Position& pos, std::string& text) {
     std::stable_sort(
         candidates.begin(), candidates.end(),
         [](const BookCandidate& a, const BookCandidate& b) { return a.count > b.count; });
+    auto percentOf = [total](int32_t count) { return int(int64_t(count) * 100 / total); };
     for (size_t i = 0; i < candidates.size(); ++i) {
         char san[SanBufferSize];
-        char share[16];
-        snprintf(share, sizeof share, " %d%c", int(int64_t(candidates[i].count) * 100 / total),
-                 '%');
+        char percent[16];
+        snprintf(percent, sizeof percent, " %d%c", percentOf(candidates[i].count), '%');
         text += MoveToSan(candidates[i].move, scratch, san);
-        text += share;
+        text += percent;
         if (i + 1 < candidates.size()) text += ", ";
     }
     uint64_t r = NextBookRandom() % uint64_t(total);
     uint64_t sum = 0;
+    const BookCandidate* chosen = &candidates.back();
     for (const BookCandidate& candidate : candidates) {
         sum += uint64_t(candidate.count);
-        if (sum > r) return candidate.move;
+        if (sum > r) {
+            chosen = &candidate;
+            break;
+        }
     }
-    return candidates.back().move;
+    if (share) *share = percentOf(chosen->count);
+    return chosen->move;
 }
 
 void ShowBookMoves() {

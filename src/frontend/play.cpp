@@ -27,10 +27,13 @@ Move expectedReply = 0;
 
 namespace {
 
-// Prints the result line of a finished game; false when the game goes on.
+// Prints the result line of a finished game; false when the game goes on. A UCI interface
+// gets the score of the position instead, as the thinking of a search that has no move.
 bool ReportFinishedGame(Position& pos) {
     if (FirstLegalMove(pos) == 0) {
-        if (!InCheck(pos)) {
+        if (protocolMode == Uci) {
+            Output("info depth 0 score %s\n", InCheck(pos) ? "mate 0" : "cp 0");
+        } else if (!InCheck(pos)) {
             Output("1/2-1/2 {Draw: stalemate}\n");
         } else if (pos.sideToMove == White) {
             Output("0-1 {Black mates}\n");
@@ -150,10 +153,18 @@ void Think(Position& gamePosition) {
     PrintFenLine(gamePosition);
 
     std::string bookText;
+    int bookShare = 0;
     // A book move is for playing: an infinite search analyses the book position as any other.
-    Move bookMove = goInfinite && protocolMode == Uci ? 0 : ProbeBook(rootPosition, bookText);
+    Move bookMove =
+        goInfinite && protocolMode == Uci ? 0 : ProbeBook(rootPosition, bookText, &bookShare);
     if (bookMove != 0) {
-        if (protocolMode != Uci && !ThinkingHidden()) {
+        if (protocolMode == Uci) {
+            // Analysis panels show a line only from an info line with a pv.
+            char text[6];
+            MoveToText(bookMove, text);
+            Output("info string book move %s %d%% (%s)\n", text, bookShare, bookText.c_str());
+            Output("info depth 1 score cp 0 time 0 nodes 0 pv %s\n", text);
+        } else if (!ThinkingHidden()) {
             Output(" 0 0 0 0      (%s)\n", bookText.c_str());
         }
         AwaitStopCommand();
