@@ -122,22 +122,34 @@ bool ReadsAsMove(const char* text) {
     return std::regex_match(std::string(text, strcspn(text, " ")), shape);
 }
 
+void PrintPrompt() {
+    Output("%s(%d): ", gamePosition.sideToMove == White ? "White" : "Black",
+           gamePosition.ply / 2 + 1);
+}
+
+// A line that makes the console an interface's engine.
+bool StartsProtocol(const char* line) {
+    return MatchesCommand(line, "uci", 3) || MatchesCommand(line, "xboard", 6);
+}
+
 // The next line: a queued one first (unlogged, no prompt), else one from standard input
-// after the console prompt. The end of input ends the program as "quit" does. A UCI
+// with the console prompt. The end of input ends the program as "quit" does. A UCI
 // interface sends the whole game in one "position" line, so that line is read whole,
-// however long the game.
+// however long the game. At a terminal the prompt comes before the line; from a pipe it
+// comes once the line is read, and not before "uci" or "xboard": an interface must read
+// nothing but its protocol.
 void NextLine(std::string& line) {
     if (!pendingCommands.empty()) {
         line.assign(pendingCommands.front(), 0, size_t(LineBufferSize - 1));
         pendingCommands.pop_front();
         return;
     }
-    if (protocolMode == Console) {
-        Output("%s(%d): ", gamePosition.sideToMove == White ? "White" : "Black",
-               gamePosition.ply / 2 + 1);
-    }
+    bool prompt = protocolMode == Console;
+    if (prompt && !inputIsPipe) PrintPrompt();
     char buffer[LineBufferSize];
-    if (!ReadInputLine(buffer)) exit(0);
+    bool read = ReadInputLine(buffer);
+    if (prompt && inputIsPipe && !(read && StartsProtocol(buffer))) PrintPrompt();
+    if (!read) exit(0);
     line = buffer;
     if (line.size() == size_t(LineBufferSize - 1) && MatchesCommand(buffer, "position", 8)) {
         ReadRestOfLine(line);
