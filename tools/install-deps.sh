@@ -5,6 +5,10 @@ command -v cmake > /dev/null || missing+=(cmake)
 command -v g++ > /dev/null || missing+=(g++)
 command -v make > /dev/null || missing+=(make)
 command -v file > /dev/null || missing+=(file)
+# The SPRT tool and its tests.
+command -v python3 > /dev/null || missing+=(python3)
+# A test builds the engine in a fresh clone of the source.
+command -v git > /dev/null || missing+=(git)
 [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(libgtest-dev)
 dpkg -s g++-multilib > /dev/null 2>&1 || missing+=(g++-multilib)
 # The adapter through which a test runs the engine behind an xboard-speaking interface.

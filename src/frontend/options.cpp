@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "board/move.h"
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
 #include "frontend/startup.h"
@@ -71,6 +72,12 @@ const Option Options[] = {
      [](const char* value) { moveOverheadMs = ReadInt(value); }},
     {"Ponder", OptionType::Check, 0, 0, 1, nullptr, false,
      [](const char* value) { ponderEnabled = ReadCheck(value); }},
+    // Chess960 moves castling as the king taking its own rook, in both directions.
+    {"UCI_Chess960", OptionType::Check, 0, 0, 1, nullptr, false,
+     [](const char* value) {
+         castlingText =
+             ReadCheck(value) ? CastlingText::KingTakesRook : CastlingText::KingToItsSquare;
+     }},
 };
 constexpr size_t OptionCount = sizeof Options / sizeof Options[0];
 

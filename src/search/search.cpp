@@ -114,7 +114,7 @@ inline uint64_t KeyAfter(const Position& pos, Move m) {
     if (captured) hash ^= PieceKeys[to][captured];
     int step = to - from;
     uint64_t epSquare = TypeOf(piece) == Pawn && (step == 16 || step == -16) ? (from + to) / 2 : 64;
-    return hash ^ pos.castling ^ epSquare;
+    return hash ^ CastlingKey(pos) ^ epSquare;
 }
 
 }  // namespace

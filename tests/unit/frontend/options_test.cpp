@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/move.h"
 #include "board/position.h"
 #include "config_file.h"
 #include "frontend/commandloop.h"
@@ -46,6 +47,7 @@ class Options : public ::testing::Test {
         multiPV = saved.multiPv;
         ponderEnabled = saved.ponder;
         protocolMode = savedMode;
+        castlingText = CastlingText::KingToItsSquare;
     }
     Settings saved;
     ProtocolMode savedMode;
@@ -166,6 +168,13 @@ TEST_F(Options, DuringASearchOnlyMultiPvIsTaken) {
     EXPECT_EQ(multiPV, 3);
     SetOptionLine("setoption name Ponder value true", /*duringSearch*/ false);
     EXPECT_TRUE(ponderEnabled);
+}
+
+TEST_F(Options, Chess960WritesCastlingAsTheKingTakingItsRook) {
+    SetOptionCommand("setoption name UCI_Chess960 value true");
+    EXPECT_EQ(castlingText, CastlingText::KingTakesRook);
+    SetOptionCommand("setoption name UCI_Chess960 value false");
+    EXPECT_EQ(castlingText, CastlingText::KingToItsSquare);
 }
 
 TEST_F(Options, ClearHashButtonAndNewGameEmptyTheTable) {
