@@ -44,9 +44,14 @@ struct Command {
 
 void HelpCommand(const char* line);
 
+// Lines that act while a search runs (frontend/checkinput.cpp), or that xboard sends for the
+// engine's information: listed for "help", they do nothing between searches.
+void NoEffect(const char*) {}
+
 // Tested in this order: the order and the minimum lengths decide which abbreviation selects
 // which command.
 const Command Commands[] = {
+    {"?", 1, NoEffect, "while thinking: move now"},
     {"analyze", 2, AnalyzeCommand, "analyse the position until exit"},
     {"bench", 5, BenchCommand, "search the bench positions; the last line is the signature"},
     {"bk", 2, [](const char*) { ShowBookMoves(); }, "list the book moves with their shares"},
@@ -58,6 +63,7 @@ const Command Commands[] = {
     {"easy", 4, [](const char*) { ponderEnabled = false; }, "xboard: no pondering"},
     {"epdtest", 3, EpdTestCommand, "FILE [SECONDS [N]]: run an EPD test suite"},
     {"eval", 1, [](const char*) { EvalCommand(); }, "print the static evaluation"},
+    {"exit", 2, NoEffect, "during analyze, epdtest or perft: end it"},
     {"fen", 3, [](const char*) { PrintFen(gamePosition); }, "print the position as FEN"},
     {"force", 5, ForceCommand, "play entered moves without answering them"},
     {"go", 2, GoCommand, "leave force mode and move for the side to move"},
@@ -71,8 +77,9 @@ const Command Commands[] = {
     {"mirror", 2, [](const char*) { MirrorPosition(gamePosition); }, "mirror the position"},
     {"memory", 6, MemoryCommand, "N: set the table to N MB"},
     {"mt", 2, MirrorTestCommand, "FILE: evaluation symmetry check over a file"},
-    {"new", 3, NewCommand, "the initial position; leave force mode"},
+    {"new", 3, NewCommand, "the initial position; leave force mode, no depth limit"},
     {"nopost", 6, NopostCommand, "xboard mode: no thinking output"},
+    {"otim", 4, NoEffect, "N: the opponent's clock in centiseconds (not used)"},
     {"perft", 3, PerftCommand, "N: count the leaf nodes of the move tree of depth N"},
     {"ping", 4, PingCommand, "N: answer pong N"},
     {"position", 8, PositionCommand, "startpos|fen FEN [moves ...]: UCI position"},
@@ -80,11 +87,13 @@ const Command Commands[] = {
     {"protover", 8, ProtoverCommand, "N: print the xboard feature line"},
     {"quit", 1, [](const char*) { exit(0); }, "end the program"},
     {"remove", 6, RemoveCommand, "take back two moves"},
-    {"sd", 2, SdCommand, "N: search to depth N"},
+    {"result", 6, NoEffect, "RESULT {COMMENT}: the game is over (ends a search)"},
+    {"sd", 2, SdCommand, "N: search to depth N at most (0: no depth limit)"},
     {"setboard", 8, SetboardCommand, "FEN: set the position"},
     {"setoption", 8, SetOptionCommand, "name X value Y: set a UCI option"},
     {"sn", 2, SnCommand, "N: search N nodes"},
     {"st", 2, StCommand, "X: search X seconds per move"},
+    {"stop", 4, NoEffect, "while thinking: move now; during analyze: end it"},
     {"time", 2, TimeCommand, "N: remaining clock time in centiseconds"},
     {"variant", 7, VariantCommand, "fischerandom|normal: xboard's Chess960 or standard chess"},
     {"xboard", 6, XboardCommand, "xboard mode"},
