@@ -113,6 +113,11 @@ void PonderOnOpponentsTime(Position& gamePosition, Move expected) {
         ResetSearch(thread, Pondering);
         ClearHistory(thread.ordering);
         expectedReply = expected;
+        // Names the move the thinking lines start with (the protocol's ponder label).
+        if (!ThinkingHidden()) {
+            char text[6];
+            Output("Hint: %s\n", MoveToText(expected, text));
+        }
         SearchResult result = SearchOnAllThreads(thread, root);
         // A search that ended by itself still waits for the opponent's move.
         while (searchState == Pondering && stopRequest == NoStop) {

@@ -9,6 +9,7 @@
 #include "board/san.h"
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
+#include "frontend/play.h"
 #include "frontend/xboard.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
@@ -86,14 +87,22 @@ int XboardScore(int score) {
 }
 
 void PrintConsoleLine(const IterationReport& report) {
-    const MoveLine bestLine = CompleteFromTable(report.root, report.thread.bestLine, report.depth);
+    MoveLine bestLine = CompleteFromTable(report.root, report.thread.bestLine, report.depth);
+    Position copy = report.root;
+    // xboard reads a pondering line from the position before the reply the search expects:
+    // the line starts with that reply.
+    size_t reply = 0;
+    if (protocolMode == Xboard && searchState == Pondering && expectedReply != 0) {
+        copy = gamePosition;
+        bestLine.insert(bestLine.begin(), expectedReply);
+        reply = 1;
+    }
     int score = report.score;
     Output(" %2d", report.depth);
     Output(" %9d ", protocolMode == Xboard ? XboardScore(score) : score);
     Output(" %7d ", ElapsedMs() / 10);
     Output(" %12lld ", (long long)SearchedNodes(report.thread));
     Output(" ");
-    Position copy = report.root;
     int moveNumber = copy.ply / 2 + 1;
     for (size_t i = 0; i < bestLine.size(); ++i) {
         Move m = bestLine[i];
@@ -107,9 +116,9 @@ void PrintConsoleLine(const IterationReport& report) {
         // A full game history leaves the rest of the variation unwritten.
         if (!MakeMove(copy, m)) break;
         if (InCheck(copy)) {
-            int ply = int(i);
+            int ply = int(i) - int(reply);
             // The mate that the score announces falls on this move.
-            if (score == MateIn(ply + 1) || score == MatedIn(ply + 1)) {
+            if (ply >= 0 && (score == MateIn(ply + 1) || score == MatedIn(ply + 1))) {
                 Output("#");
                 Output(score > 0 ? " {+" : " {-");
                 Output("Mate in %d}", ply / 2 + 1);
@@ -117,7 +126,7 @@ void PrintConsoleLine(const IterationReport& report) {
                 Output("+");
             }
         }
-        if (i == 0) Output("%s", report.mark);
+        if (i == reply) Output("%s", report.mark);
         Output(" ");
     }
     Output("\n");
