@@ -69,6 +69,7 @@ const Command Commands[] = {
     {"go", 2, GoCommand, "leave force mode and move for the side to move"},
     {"hard", 4, [](const char*) { ponderEnabled = true; }, "xboard: ponder on the opponent's time"},
     {"help", 1, HelpCommand, "list the commands"},
+    {"hint", 4, HintCommand, "xboard: the reply the engine expects, as Hint: MOVE"},
     {"isready", 7, IsReadyCommand, "answer readyok"},
     {"level", 5, LevelCommand, "MPS BASE INC: moves per session, base, increment"},
     {"limit", 2, LimitCommand, "A B INC: set the increment to INC seconds"},

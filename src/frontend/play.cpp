@@ -56,6 +56,10 @@ void PrintFenLine(const Position& pos) {
     Output("\n%s\n\n", GetFen(pos, fen));
 }
 
+// The reply the engine's last line expects, and the key of the position it answers.
+Move suggestion = 0;
+uint64_t suggestionKey = 0;
+
 // ponder is the reply the line expects, 0 when there is none.
 void Announce(Position& gamePosition, Move move, Move ponder) {
     char text[6];
@@ -73,6 +77,8 @@ void Announce(Position& gamePosition, Move move, Move ponder) {
         Highlight(false);
     }
     MakeMove(gamePosition, move);
+    suggestion = ponder;
+    suggestionKey = PositionKey(gamePosition);
 }
 
 // The move to play from a search's line, and the reply it expects.
@@ -128,12 +134,18 @@ void PonderOnOpponentsTime(Position& gamePosition, Move expected) {
         if (stopRequest == StopAbort || stopRequest == StopQuit) return;
         MakeMove(gamePosition, expected);
         Decision decision = Decide(root, result, fallback);
-        Announce(gamePosition, decision.move, 0);
+        Announce(gamePosition, decision.move, decision.expected);
         expected = decision.expected;
     }
 }
 
 }  // namespace
+
+Move SuggestedMove(const Position& pos) {
+    if (suggestion == 0 || PositionKey(pos) != suggestionKey) return 0;
+    Position copy = pos;
+    return MakeMove(copy, suggestion) ? suggestion : 0;
+}
 
 void Think(Position& gamePosition) {
     bool ponder = protocolMode == Uci && goPonder;
