@@ -11,6 +11,7 @@
 #   BOOK=none starts talun in an empty directory instead of one with a small book.
 #   UCI=1 runs talun as a UCI engine behind the PolyGlot adapter (package polyglot).
 #   PONDER=1 lets both engines think on the opponent's time.
+#   XBOARD_OPTIONS="..." adds xboard options, such as "-showThinking true".
 # Needs the packages xboard, xvfb and xauth, and the opponent's package.
 set -u
 talun=$(readlink -f "$1")
@@ -71,7 +72,7 @@ timeout "$limit" xvfb-run -a "$xboard" -noGUI -settingsFile /dev/null -saveSetti
   -matchGames "$games" -tc "$time_control" -inc "$increment" \
   -autoCallFlag true -ponderNextMove "$ponder" -popupExitMessage false \
   -saveGameFile "$pgn" -debugMode true -nameOfDebugFile "$outdir/xboard.debug" \
-  > "$outdir/xboard.out" 2>&1
+  ${XBOARD_OPTIONS:-} > "$outdir/xboard.out" 2>&1
 status=$?
 if [ "$status" = 124 ]; then
   echo "hang: the match did not finish within $limit s"; exit 1
