@@ -18,6 +18,8 @@ dpkg -s g++-multilib > /dev/null 2>&1 || missing+=(g++-multilib)
 command -v xvfb-run > /dev/null || missing+=(xvfb)
 command -v xauth > /dev/null || missing+=(xauth)
 [ -x /usr/games/fairymax ] || missing+=(fairymax)
+# A Chess960 match under xboard, against ethereal-chess behind polyglot.
+[ -x /usr/games/ethereal-chess ] || missing+=(ethereal-chess)
 if [ ${#missing[@]} -eq 0 ]; then exit 0; fi
 if [ "$(id -u)" != 0 ]; then
   echo "missing packages: ${missing[*]}; install them or run this as root" >&2
