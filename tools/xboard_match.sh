@@ -14,6 +14,7 @@
 #   VARIANT=fischerandom plays Chess960 (xboard draws each game's start).
 #   POSITIONS=FILE plays from the FENs of FILE, each twice with the colours reversed (with
 #             VARIANT=fischerandom: Chess960 and double Chess960 starts).
+#   XBOARD_OPTIONS="..." adds xboard options, such as "-showThinking true".
 # Needs the packages xboard, xvfb and xauth, and the opponent's package.
 set -u
 talun=$(readlink -f "$1")
@@ -81,7 +82,7 @@ timeout "$limit" xvfb-run -a "$xboard" -noGUI -settingsFile /dev/null -saveSetti
   -matchGames "$games" -tc "$time_control" -inc "$increment" \
   -autoCallFlag true -ponderNextMove "$ponder" -popupExitMessage false \
   -saveGameFile "$pgn" -debugMode true -nameOfDebugFile "$outdir/xboard.debug" \
-  "${extra[@]}" > "$outdir/xboard.out" 2>&1
+  "${extra[@]}" ${XBOARD_OPTIONS:-} > "$outdir/xboard.out" 2>&1
 status=$?
 if [ "$status" = 124 ]; then
   echo "hang: the match did not finish within $limit s"; exit 1

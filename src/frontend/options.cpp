@@ -1,5 +1,7 @@
 #include "frontend/options.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -82,11 +84,12 @@ constexpr size_t OptionCount = sizeof Options / sizeof Options[0];
 // The Talun.ini value of each option that the file sets: announced as its default.
 std::optional<int32_t> configValues[OptionCount];
 
-// The last word of an option's name when the words from words on spell it, else nullptr.
+// The last word of an option's name when the words from words on spell it, in any case (as
+// UCI has it), else nullptr.
 const char* MatchName(const char* words, const char* optionName) {
     for (const char* part = optionName;; part += WordLength(part) + 1) {
         size_t length = WordLength(part);
-        if (WordLength(words) != length || strncmp(words, part, length) != 0) return nullptr;
+        if (WordLength(words) != length || strncasecmp(words, part, length) != 0) return nullptr;
         if (part[length] == '\0') return words;
         words = FindWord(words, 1);
         if (!words) return nullptr;

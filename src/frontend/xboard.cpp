@@ -9,7 +9,9 @@
 #include "board/position.h"
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
+#include "frontend/play.h"
 #include "frontend/startup.h"
+#include "frontend/timecontrol.h"
 #include "search/threadpool.h"
 #include "search/tt.h"
 
@@ -36,6 +38,7 @@ void CoresCommand(const char* line) {
 
 void NewCommand(const char*) {
     forceMode = false;
+    ClearDepthLimit();
     SetStartPosition(gamePosition);
     castlingText = CastlingText::KingToItsSquare;
 }
@@ -100,6 +103,12 @@ void PingCommand(const char* line) {
     std::string reply(line);
     if (reply.size() > 1) reply[1] = 'o';
     Output("%s\n", reply.c_str());
+}
+
+void HintCommand(const char*) {
+    Move m = SuggestedMove(gamePosition);
+    char text[6];
+    if (m != 0) Output("Hint: %s\n", MoveToText(m, text));
 }
 
 void PostCommand(const char*) {

@@ -27,6 +27,8 @@ void UndoCommand(const char* line);
 void RemoveCommand(const char* line);
 void SetboardCommand(const char* line);
 void PingCommand(const char* line);
+// "hint": "Hint: MOVE", the reply the engine's last line expects, when it has one.
+void HintCommand(const char* line);
 void PostCommand(const char* line);
 void NopostCommand(const char* line);
 // "memory N": the table size in megabytes.

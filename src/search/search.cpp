@@ -24,8 +24,9 @@ constexpr int razorMargin[4] = {20000, 100, 400, 600};
 // Node counting, the strength throttle, the time and node limits and the input poll, which
 // every node of both searches runs first. Only the main search has a best line, so only it
 // checks the limits.
-inline void VisitNode(SearchThread& t) {
+inline void VisitNode(SearchThread& t, int ply) {
     ++t.nodes;
+    if (ply > t.selDepth) t.selDepth = ply;
     if (limitStrength) ThrottleSpeed(t);
     if (!t.bestLine.empty() && (searchState == Thinking || searchState == EpdTesting)) {
         if (searchLimits.hardMs != 0 && ElapsedMs() >= searchLimits.hardMs) {
@@ -122,7 +123,7 @@ int Quiescence(SearchThread& t, int alpha, int beta, int ply, int qdepth) {
     Position& pos = t.position;
     CheckHint hint = TakeCheckHint(t, ply);
     t.pv[ply].clear();
-    VisitNode(t);
+    VisitNode(t, ply);
     if (ply >= MaxPly) return 0;
     bool inCheck = hint != CheckUnknown ? hint == InCheckKnown : InCheck(pos);
     if (!inCheck) {
@@ -166,7 +167,7 @@ int AlphaBeta(SearchThread& t, int alpha, int beta, int depth, int ply, bool aft
     CheckHint hint = TakeCheckHint(t, ply);
     if (alphaBetaObserver) alphaBetaObserver(alpha, beta, depth, ply, afterNull);
     t.pv[ply].clear();
-    VisitNode(t);
+    VisitNode(t, ply);
     if (ply >= MaxPly) return 0;
     if (DrawByMaterial(pos)) return 0;
     if (!afterNull && IsRepetition(pos)) return 0;

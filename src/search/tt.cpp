@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <thread>
@@ -265,6 +266,18 @@ bool ProbeHash(const Position& pos, int alpha, int beta, int depth, int ply, int
         default:
             return false;
     }
+}
+
+int HashFullPermille() {
+    // The first slots stand for the whole table: keys spread evenly over it.
+    uint64_t sample = std::min<uint64_t>(hashSize, 1000);
+    uint64_t used = 0;
+    for (uint64_t i = 0; i < sample; i++) {
+        const HashSlotWords& slot = hashEntries[i];
+        uint64_t data = slot.data.load(std::memory_order_relaxed);
+        if (KeyCheck(slot.check.load(std::memory_order_relaxed), data) != 0) ++used;
+    }
+    return sample == 0 ? 0 : int(used * 1000 / sample);
 }
 
 void ClearHash() {

@@ -133,6 +133,31 @@ TEST_F(Options, NamesOfSeveralWordsAndTheValueAfterThem) {
     }
 }
 
+// UCI option names are not case-sensitive; interfaces send them as they like.
+TEST_F(Options, NamesInAnyCase) {
+    struct Case {
+        const char* line;
+        int32_t multiPv;
+        double hashMegabytes;
+    } cases[] = {
+        {"setoption name MultiPv value 3", 3, 32}, {"setoption name multipv value 4", 4, 32},
+        {"setoption name MULTIPV value 5", 5, 32}, {"setoption name hash value 16", 1, 16},
+        {"setoption name HASH value 8", 1, 8},     {"setoption name MultiPVs value 3", 1, 32},
+    };
+    for (const Case& c : cases) {
+        multiPV = 1;
+        ResizeHash(32);
+        SetOptionCommand(c.line);
+        EXPECT_EQ(multiPV, c.multiPv) << c.line;
+        EXPECT_NEAR(HashMegabytes(), c.hashMegabytes, 0.01) << c.line;
+    }
+    moveOverheadMs = 40;
+    SetOptionCommand("setoption name move overhead value 90");
+    EXPECT_EQ(moveOverheadMs, 90);
+    SetOptionLine("setoption name multiPV value 2", /*duringSearch*/ true);
+    EXPECT_EQ(multiPV, 2);
+}
+
 TEST_F(Options, DuringASearchOnlyMultiPvIsTaken) {
     uint64_t size = hashSize;
     SetOptionLine("setoption name Hash value 2", /*duringSearch*/ true);
@@ -157,7 +182,8 @@ TEST_F(Options, ClearHashButtonAndNewGameEmptyTheTable) {
     Position pos;
     SetStartPosition(pos);
     HashEntry entry;
-    for (const char* line : {"setoption name Clear Hash", "ucinewgame"}) {
+    for (const char* line :
+         {"setoption name Clear Hash", "setoption name clear hash", "ucinewgame"}) {
         StoreHash(pos, 0, 5, 10, Exact, 0);
         ASSERT_TRUE(FindHashEntry(pos, entry));
         ExecuteLine(line);

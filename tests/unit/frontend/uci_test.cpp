@@ -172,8 +172,8 @@ TEST_F(UciCommands, SetOptionChangesTheStrengthLimitAndMultiPv) {
         {"setoption name MultiPV value 1000", false, 2000000, 1000},
         {"setoption name MultiPV value -2", false, 2000000, -2},
         {"setoption name MultiPV value x", false, 2000000, 0},
-        // Names are exact and case-sensitive; a known name without a value does nothing.
-        {"setoption name multipv value 3", false, 2000000, 1},
+        // Names are exact but in any case; a known name without a value does nothing.
+        {"setoption name multipv value 3", false, 2000000, 3},
         {"setoption name MultiPVs value 3", false, 2000000, 1},
         {"setoption name MultiPV", false, 2000000, 1},
         {"setoption name MultiPV value", false, 2000000, 1},
