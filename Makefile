@@ -1,3 +1,6 @@
+# make [EXE=talun] [CXX=g++] [M32=1]: the default goal, as testing frameworks build engines
+#            (make -j EXE=NAME): the engine users run, profile-guided with its bench signature
+#            checked, copied to ./EXE; M32=1 for the 32-bit engine. Nothing is installed.
 # make run: build the 64-bit engine (profile-guided) and start it at the console, in data/
 #            where its book is.
 # make test: install missing build packages, build the 64-bit, 32-bit and sanitizer builds
@@ -33,7 +36,18 @@ FUZZ_SANITIZE := address,undefined -fno-sanitize-recover=all
 # thousands of plies, the other files and sessions to a few pages.
 FUZZ_MAX_LEN = $(if $(filter fen,$(1)),512,$(if $(filter position,$(1)),8192,4096))
 
-.PHONY: run test deps bench pgo fuzz fuzz-build install install-files
+# The compiler given on the command line or in the environment gets a build directory of its
+# own, so that the one make run and make install share keeps its compiler.
+ENGINE_DIR := build/pgo$(if $(filter 1,$(M32)),32)$(if $(filter command line environment,$(origin CXX)),-$(notdir $(CXX)))
+ENGINE_FLAGS := $(if $(filter 1,$(M32)),-DTALUN_M32=ON) \
+	$(if $(filter command line environment,$(origin CXX)),-DCMAKE_CXX_COMPILER=$(CXX))
+EXE ?= talun
+
+.PHONY: engine run test deps bench pgo fuzz fuzz-build install install-files
+
+engine:
+	JOBS=$(JOBS) TARGETS=talun bash tools/pgo-build.sh $(ENGINE_DIR) $(ENGINE_FLAGS)
+	cp -f $(ENGINE_DIR)/talun $(EXE)
 
 deps:
 	@bash tools/install-deps.sh

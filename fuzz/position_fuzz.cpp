@@ -3,7 +3,8 @@
 // position or a FEN, with varied spacing) and one legal move per further byte, so move
 // lists run to thousands of plies. The position set must match the moves played one by one;
 // then a search bounded by nodes must move whenever a legal move exists (in a position a
-// game can reach; see GameLike).
+// game can reach; see GameLike). Chess960 starts are played with castling written as the
+// king taking its rook, as a UCI_Chess960 interface writes it.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,12 +22,20 @@
 
 namespace {
 
-const char* const Starts[] = {
-    "position startpos moves",
-    "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves",
-    "position   fen   r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1  moves",
-    "position fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - moves",
-    "position fen 4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1 moves",
+const struct Start {
+    const char* line;
+    bool chess960;  // moves written as a UCI_Chess960 interface writes them
+} Starts[] = {
+    {"position startpos moves", false},
+    {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves", false},
+    {"position   fen   r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1  moves",
+     false},
+    {"position fen 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - moves", false},
+    {"position fen 4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1 moves", false},
+    {"position startpos moves", true},
+    {"position fen rkrnnqbb/pppppppp/8/8/8/8/PPPPPPPP/BBQNNRKR w HFca - 0 1 moves", true},
+    {"position fen 1r2k1r1/pppppppp/8/8/8/8/PPPPPPPP/RK4R1 w KQkq - 0 1 moves", true},
+    {"position fen 4k3/8/8/8/8/8/8/rR3K2 w B - 0 1 moves", true},
 };
 
 // The legal moves of the position in generation order.
@@ -65,6 +74,7 @@ void SearchMustMove() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PrepareEngine();
+    castlingText = CastlingText::KingToItsSquare;
     if (size < 1) return 0;
     SetStartPosition(gamePosition);
     if (data[0] % 2 == 0) {
@@ -75,7 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (GameLike(gamePosition)) SearchMustMove();
         return 0;
     }
-    std::string line = Starts[(data[0] / 2) % (sizeof Starts / sizeof Starts[0])];
+    const Start& start = Starts[(data[0] / 2) % (sizeof Starts / sizeof Starts[0])];
+    if (start.chess960) castlingText = CastlingText::KingTakesRook;
+    std::string line = start.line;
     PositionCommand(line.c_str());
     static Position expected;
     expected = gamePosition;

@@ -5,8 +5,10 @@ command -v cmake > /dev/null || missing+=(cmake)
 command -v g++ > /dev/null || missing+=(g++)
 command -v make > /dev/null || missing+=(make)
 command -v file > /dev/null || missing+=(file)
-# The hostile-session script test drives the engine from Python.
+# The SPRT tool, its tests and the hostile-session script test.
 command -v python3 > /dev/null || missing+=(python3)
+# A test builds the engine in a fresh clone of the source.
+command -v git > /dev/null || missing+=(git)
 [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(libgtest-dev)
 dpkg -s g++-multilib > /dev/null 2>&1 || missing+=(g++-multilib)
 # The adapter through which a test runs the engine behind an xboard-speaking interface.
@@ -16,6 +18,8 @@ dpkg -s g++-multilib > /dev/null 2>&1 || missing+=(g++-multilib)
 command -v xvfb-run > /dev/null || missing+=(xvfb)
 command -v xauth > /dev/null || missing+=(xauth)
 [ -x /usr/games/fairymax ] || missing+=(fairymax)
+# A Chess960 match under xboard, against ethereal-chess behind polyglot.
+[ -x /usr/games/ethereal-chess ] || missing+=(ethereal-chess)
 if [ ${#missing[@]} -eq 0 ]; then exit 0; fi
 if [ "$(id -u)" != 0 ]; then
   echo "missing packages: ${missing[*]}; install them or run this as root" >&2

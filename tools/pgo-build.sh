@@ -18,10 +18,24 @@ jobs=${JOBS:-6}
 train=$out/train
 profile=$out/profile
 rm -rf "$profile"
+# The compiler CMake takes: a -DCMAKE_CXX_COMPILER option, else $CXX, else c++. Clang writes
+# raw profiles that its llvm-profdata merges; GCC reads its own directly.
+compiler=${CXX:-c++}
+for option in "$@"; do
+  [[ $option == -DCMAKE_CXX_COMPILER=* ]] && compiler=${option#*=}
+done
+if "$compiler" --version 2> /dev/null | grep -q clang; then
+  profdata=$(dirname "$(readlink -f "$(command -v "$compiler")")")/llvm-profdata
+  generate="-fprofile-generate=$profile"
+  use="-fprofile-use=$profile/talun.profdata -Wno-profile-instr-unprofiled -Wno-profile-instr-out-of-date"
+else
+  generate="-fprofile-generate=$profile -fprofile-update=single -fprofile-prefix-path=$train"
+  use="-fprofile-use=$profile -fprofile-correction -fprofile-prefix-path=$out -Wno-missing-profile"
+fi
 # The profile files are named after the object files relative to each build directory, so
 # that the second build finds the first one's.
 cmake -S "$root" -B "$train" "$@" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS="-fprofile-generate=$profile -fprofile-update=single -fprofile-prefix-path=$train" \
+  -DCMAKE_CXX_FLAGS="$generate" \
   > /dev/null
 trained=(talun)
 [ -f "$root/bench/search_bench.cpp" ] && trained+=(search_bench)
@@ -42,8 +56,9 @@ for position in "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1" \
   printf 'setboard %s\nperft 5\nquit\n' "$position" | "$train/talun" > /dev/null
 done
 cd "$root"
+[ -z "${profdata:-}" ] || "$profdata" merge -o "$profile/talun.profdata" "$profile"/*.profraw
 cmake -S "$root" -B "$out" "$@" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INTERPROCEDURAL_OPTIMIZATION=ON \
-  -DCMAKE_CXX_FLAGS="-fprofile-use=$profile -fprofile-correction -fprofile-prefix-path=$out -Wno-missing-profile" \
+  -DCMAKE_CXX_FLAGS="$use" \
   -Wno-dev > /dev/null
 if [ -n "${TARGETS:-}" ]; then
   read -r -a programs <<< "$TARGETS"

@@ -11,6 +11,10 @@
 #   BOOK=none starts talun in an empty directory instead of one with a small book.
 #   UCI=1 runs talun as a UCI engine behind the PolyGlot adapter (package polyglot).
 #   PONDER=1 lets both engines think on the opponent's time.
+#   VARIANT=fischerandom plays Chess960 (xboard draws each game's start).
+#   POSITIONS=FILE plays from the FENs of FILE, each twice with the colours reversed (with
+#             VARIANT=fischerandom: Chess960 and double Chess960 starts).
+#   XBOARD_OPTIONS="..." adds xboard options, such as "-showThinking true".
 # Needs the packages xboard, xvfb and xauth, and the opponent's package.
 set -u
 talun=$(readlink -f "$1")
@@ -65,13 +69,20 @@ if [ "${UCI:-}" = 1 ]; then
   first="polyglot -noini -log true -lf $outdir/polyglot.log -ec $talun -ed $outdir/talun"
 fi
 
+extra=()
+[ -n "${VARIANT:-}" ] && extra+=(-variant "$VARIANT")
+[ -n "${POSITIONS:-}" ] && extra+=(-loadPositionFile "$(readlink -f "$POSITIONS")" -loadPositionIndex -2)
+
+# No tablebase paths: Debian's ethereal-chess dies when it is given a Syzygy path.
+extra+=(-egtFormats "")
+
 cd "$outdir"
 timeout "$limit" xvfb-run -a "$xboard" -noGUI -settingsFile /dev/null -saveSettingsOnExit false \
   -fcp "$first" -fd "$outdir/talun" -scp "$opponent" -sd "$outdir/opponent" \
   -matchGames "$games" -tc "$time_control" -inc "$increment" \
   -autoCallFlag true -ponderNextMove "$ponder" -popupExitMessage false \
   -saveGameFile "$pgn" -debugMode true -nameOfDebugFile "$outdir/xboard.debug" \
-  > "$outdir/xboard.out" 2>&1
+  "${extra[@]}" ${XBOARD_OPTIONS:-} > "$outdir/xboard.out" 2>&1
 status=$?
 if [ "$status" = 124 ]; then
   echo "hang: the match did not finish within $limit s"; exit 1

@@ -10,34 +10,14 @@
 
 namespace {
 
-// Rights kept when a piece leaves or reaches each square: the king and rook home squares.
-constexpr uint8_t CastleRightsMask[64] = {
-    0xF7, 0xFF, 0xFF, 0xFF, 0xF3, 0xFF, 0xFF, 0xFB,  //
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  //
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  //
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  //
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  //
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  //
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  //
-    0xFD, 0xFF, 0xFF, 0xFF, 0xFC, 0xFF, 0xFF, 0xFE,  //
-};
-
-struct CastlingRook {
-    Square from, to;
-    uint8_t castledBit;
-};
-
-CastlingRook RookFor(Move castle) {
-    switch (castle) {
-        case WhiteCastleKingSide:
-            return {63, 61, WhiteCastledKingSide};
-        case WhiteCastleQueenSide:
-            return {56, 59, WhiteCastledQueenSide};
-        case BlackCastleKingSide:
-            return {7, 5, BlackCastledKingSide};
-        default:
-            return {0, 3, BlackCastledQueenSide};
-    }
+// Takes king and rook off their squares and puts them on the others: either may already
+// stand where it goes, or on the other's square.
+void RelocateCastlingPieces(Position& pos, Square kingFrom, Square rookFrom, Square kingTo,
+                            Square rookTo, int us) {
+    RemovePiece(pos, kingFrom);
+    RemovePiece(pos, rookFrom);
+    PutPiece(pos, kingTo, King | us);
+    PutPiece(pos, rookTo, Rook | us);
 }
 
 // A full history keeps the records from the last capture, pawn move or null move on, where
@@ -152,9 +132,12 @@ bool MakeMoveOnBoard(Position& pos, Move m) {
                 pos.fiftyCounter = 0;
                 RemovePiece(pos, to);
             } else if (IsCastling(m)) {
-                CastlingRook rook = RookFor(m);
-                ShiftPiece(pos, rook.from, rook.to, Rook | us);
-                pos.castling |= rook.castledBit;
+                CastlingSquares c = CastlingSquaresOf(m);
+                RelocateCastlingPieces(pos, c.kingFrom, c.rookFrom, c.kingTo, c.rookTo, us);
+                // The castled bit sits four places above its right's.
+                pos.castling |= uint8_t(1 << (CastlingRight(us, c.rookFrom > from) + 4));
+                if (pos.kingSquare[us] == from) pos.kingSquare[us] = uint8_t(c.kingTo);
+                break;
             }
             ShiftPiece(pos, from, to, piece);
             // A set-up text may hold a second king; only the one the square tracks moves it.
@@ -166,7 +149,7 @@ bool MakeMoveOnBoard(Position& pos, Move m) {
             break;
     }
 
-    pos.castling &= CastleRightsMask[from] & CastleRightsMask[to];
+    pos.castling &= pos.castlingMask[from] & pos.castlingMask[to];
     pos.ply += 1;
     pos.sideToMove ^= 1;
     pos.hash ^= SideKey;
@@ -194,13 +177,16 @@ bool IsLegalMove(const Position& pos, Move m) {
     }
     Square king = pos.kingSquare[us];
     if (TypeOf(piece) == King) {
+        Square kingTo = to;
         if (IsCastling(m)) {
-            // The generator already saw the king's path unattacked; only the moved rook can
-            // change the occupancy the destination is seen through.
-            occupied |= SquareBit(RookFor(m).to);
-            occupied &= ~SquareBit(RookFor(m).from);
+            // The generator already saw the king's path unattacked; only the moved king and
+            // rook change the occupancy the destination is seen through.
+            CastlingSquares c = CastlingSquaresOf(m);
+            occupied = (Occupied(pos) & ~(SquareBit(c.kingFrom) | SquareBit(c.rookFrom))) |
+                       SquareBit(c.kingTo) | SquareBit(c.rookTo);
+            kingTo = c.kingTo;
         }
-        if (pos.kingSquare[us] == from) king = to;
+        if (pos.kingSquare[us] == from) king = kingTo;
     }
     const Bitboard* pieces = pos.pieceBits;
     Bitboard diagonal = (pieces[Bishop | them] | pieces[Queen | them]) & ~removed;
@@ -231,13 +217,13 @@ void UnmakeMoveOnBoard(Position& pos) {
     }
 
     if (TypeOf(piece) == King) {
-        if (pos.kingSquare[us] == to) pos.kingSquare[us] = uint8_t(from);
         if (!captured && IsCastling(m)) {
-            CastlingRook rook = RookFor(m);
-            ShiftPiece(pos, to, from, piece);
-            ShiftPiece(pos, rook.to, rook.from, Rook | us);
+            CastlingSquares c = CastlingSquaresOf(m);
+            if (pos.kingSquare[us] == c.kingTo) pos.kingSquare[us] = uint8_t(from);
+            RelocateCastlingPieces(pos, c.kingTo, c.rookTo, c.kingFrom, c.rookFrom, us);
             return;
         }
+        if (pos.kingSquare[us] == to) pos.kingSquare[us] = uint8_t(from);
     } else if (IsEnPassantCapture(m, pos.epSquare)) {
         ShiftPiece(pos, to, from, piece);
         PutPiece(pos, us == White ? to + 8 : to - 8, captured);

@@ -1,5 +1,9 @@
 #include "board/move.h"
 
+#include <cstring>
+
+CastlingText castlingText = CastlingText::KingToItsSquare;
+
 char* SquareToText(Square sq, char* buffer) {
     if (sq < 0 || sq >= 64) {
         buffer[0] = '-';
@@ -13,8 +17,16 @@ char* SquareToText(Square sq, char* buffer) {
 }
 
 char* MoveToText(Move m, char* buffer) {
+    Square to = MoveTo(m);
+    if (IsCastling(m)) {
+        CastlingSquares c = CastlingSquaresOf(m);
+        if (castlingText == CastlingText::Castles) {
+            return strcpy(buffer, c.rookFrom > c.kingFrom ? "O-O" : "O-O-O");
+        }
+        to = castlingText == CastlingText::KingTakesRook ? c.rookFrom : c.kingTo;
+    }
     SquareToText(MoveFrom(m), buffer);
-    SquareToText(MoveTo(m), buffer + 2);
+    SquareToText(to, buffer + 2);
     static const char PromotionLetters[16] = {0,   0,   0,   0,   'n', 'n', 'b', 'b',
                                               'r', 'r', 'q', 'q', 0,   0,   0,   0};
     buffer[4] = PromotionLetters[MovePromotion(m)];

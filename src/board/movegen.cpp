@@ -203,39 +203,28 @@ void AddOfficerMoves(Sink& list, const Position& pos, int us, Bitboard allowed, 
     }
 }
 
-bool AllEmpty(const Position& pos, std::initializer_list<Square> squares) {
-    for (Square sq : squares) {
-        if (pos.board[sq] != Empty) return false;
+bool NoneAttacked(const Position& pos, Bitboard squares, int by) {
+    while (squares) {
+        if (IsAttacked(pos, PopLowestSquare(squares), by)) return false;
     }
     return true;
 }
 
-bool NoneAttacked(const Position& pos, std::initializer_list<Square> squares, int by) {
-    for (Square sq : squares) {
-        if (IsAttacked(pos, sq, by)) return false;
-    }
-    return true;
-}
-
-// The rook is required on its corner too: rights from a set-up text are taken on trust, and
-// castling without the rook would move a piece that is not there.
+// King and rook are required on their squares too: rights from a set-up text may name a
+// standard corner that holds no rook, and castling must not move a piece that is not there.
 template <typename Sink>
 void AddCastling(Sink& list, const Position& pos, int us) {
-    int them = us ^ 1;
-    Square king = us == White ? 60 : 4;
-    if (pos.board[king] != (King | us)) return;
-    uint8_t kingSide = us == White ? WhiteKingSide : BlackKingSide;
-    uint8_t queenSide = us == White ? WhiteQueenSide : BlackQueenSide;
-    PieceCode rook = Rook | us;
-    if ((pos.castling & kingSide) && pos.board[king + 3] == rook &&
-        AllEmpty(pos, {king + 1, king + 2}) &&
-        NoneAttacked(pos, {king, king + 1, king + 2}, them)) {
-        list.Add(us == White ? WhiteCastleKingSide : BlackCastleKingSide);
-    }
-    if ((pos.castling & queenSide) && pos.board[king - 4] == rook &&
-        AllEmpty(pos, {king - 3, king - 2, king - 1}) &&
-        NoneAttacked(pos, {king, king - 1, king - 2}, them)) {
-        list.Add(us == White ? WhiteCastleQueenSide : BlackCastleQueenSide);
+    uint8_t rights = us == White ? WhiteKingSide | WhiteQueenSide : BlackKingSide | BlackQueenSide;
+    if (!(pos.castling & rights)) return;  // most positions of a game
+    Bitboard occupied = Occupied(pos);
+    for (bool kingSide : {true, false}) {
+        int right = CastlingRight(us, kingSide);
+        const CastlingPath& path = pos.castlingPaths[right];
+        if ((pos.castling & (1 << right)) && pos.board[path.king] == (King | us) &&
+            pos.board[path.rook] == (Rook | us) && !(occupied & path.mustBeEmpty) &&
+            NoneAttacked(pos, path.mustBeSafe, us ^ 1)) {
+            list.Add(path.move);
+        }
     }
 }
 

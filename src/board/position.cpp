@@ -16,6 +16,108 @@ Position::Position() {
     memset(undoStack, 0, sizeof undoStack);
 }
 
+namespace {
+
+constexpr int BackRow(int colour) {
+    return colour == White ? 7 : 0;
+}
+
+constexpr Square OnBackRow(int colour, int file) {
+    return 8 * BackRow(colour) + file;
+}
+
+// The squares of a row from one square to another, both included.
+Bitboard RowSpan(Square a, Square b) {
+    Bitboard span = 0;
+    for (Square sq = a < b ? a : b; sq <= (a < b ? b : a); ++sq) span |= SquareBit(sq);
+    return span;
+}
+
+// The move word, the squares and the rights mask of every right from the kings' and rooks'
+// squares; for a right held only.
+void CompleteCastlingPaths(Position& pos) {
+    memset(pos.castlingMask, 0xFF, sizeof pos.castlingMask);
+    for (int right = 0; right < CastlingRights; ++right) {
+        CastlingPath& path = pos.castlingPaths[right];
+        int colour = right / 2;
+        bool kingSide = right % 2 == 0;
+        Square kingTo = OnBackRow(colour, kingSide ? FileG : FileC);
+        Square rookTo = OnBackRow(colour, kingSide ? FileF : FileD);
+        Bitboard own = SquareBit(path.king) | SquareBit(path.rook);
+        path.mustBeSafe = RowSpan(path.king, kingTo);
+        path.mustBeEmpty = (path.mustBeSafe | RowSpan(path.rook, rookTo)) & ~own;
+        Move plain = EncodeMove(path.king, kingTo, King | colour);
+        bool standard = FileOf(path.king) == 4 && FileOf(path.rook) == (kingSide ? 7 : 0);
+        path.move =
+            standard ? plain : EncodeMove(path.king, path.rook, King | colour) | CastlingFlag;
+        if (pos.castling & (1 << right)) {
+            pos.castlingMask[path.king] &= uint8_t(~(1 << right));
+            pos.castlingMask[path.rook] &= uint8_t(~(1 << right));
+        }
+    }
+    for (int rights = 0; rights < 16; ++rights) {
+        pos.castlingKeys[rights] = 0;
+        for (int right = 0; right < CastlingRights; ++right) {
+            if (rights & (1 << right)) {
+                pos.castlingKeys[rights] ^=
+                    CastlingFileKeys[right][FileOf(pos.castlingPaths[right].rook)];
+            }
+        }
+    }
+}
+
+// The rook of a wing furthest from the king, or NoSquare.
+Square OutermostRook(const Position& pos, int colour, Square king, bool kingSide) {
+    int step = kingSide ? -1 : 1;
+    for (Square sq = OnBackRow(colour, kingSide ? 7 : 0); sq != king; sq += step) {
+        if (pos.board[sq] == (Rook | colour)) return sq;
+    }
+    return NoSquare;
+}
+
+// One letter of the castling field.
+void AddCastlingRight(Position& pos, char letter) {
+    int colour = letter >= 'a' ? Black : White;
+    char upper = char(letter - (colour == Black ? 'a' - 'A' : 0));
+    Square king = pos.kingSquare[colour];
+    bool kingHome = RowOf(king) == BackRow(colour) && pos.board[king] == (King | colour);
+    Square rook = NoSquare;
+    bool kingSide = false;
+    if (upper == 'K' || upper == 'Q') {
+        kingSide = upper == 'K';
+        if (kingHome) rook = OutermostRook(pos, colour, king, kingSide);
+        if (rook == NoSquare) {  // the standard meaning
+            king = OnBackRow(colour, 4);
+            rook = OnBackRow(colour, kingSide ? 7 : 0);
+        }
+    } else if (upper >= 'A' && upper <= 'H') {
+        rook = OnBackRow(colour, upper - 'A');
+        if (!kingHome || pos.board[rook] != (Rook | colour)) return;
+        kingSide = rook > king;
+    } else {
+        return;
+    }
+    int right = CastlingRight(colour, kingSide);
+    pos.castling |= uint8_t(1 << right);
+    pos.castlingPaths[right].king = uint8_t(king);
+    pos.castlingPaths[right].rook = uint8_t(rook);
+}
+
+// X-FEN: KQkq for the outermost rook of its wing, else its file. A right whose rook is not
+// there (the standard meaning of a letter that found none) keeps its KQkq letter.
+char CastlingLetter(const Position& pos, int right) {
+    int colour = right / 2;
+    bool kingSide = right % 2 == 0;
+    const CastlingPath& path = pos.castlingPaths[right];
+    Square outermost = OutermostRook(pos, colour, path.king, kingSide);
+    bool inner =
+        outermost != NoSquare && outermost != path.rook && pos.board[path.rook] == (Rook | colour);
+    char letter = inner ? char('A' + FileOf(path.rook)) : (kingSide ? 'K' : 'Q');
+    return colour == Black ? char(letter + ('a' - 'A')) : letter;
+}
+
+}  // namespace
+
 void ClearPosition(Position& pos) {
     memset(pos.pieceBits, 0, sizeof pos.pieceBits);
     memset(pos.colourBits, 0, sizeof pos.colourBits);
@@ -32,6 +134,12 @@ void ClearPosition(Position& pos) {
     pos.ply = 0;
     pos.sideToMove = White;
     pos.undoCount = 0;
+    for (int right = 0; right < CastlingRights; ++right) {
+        int colour = right / 2;
+        pos.castlingPaths[right].king = uint8_t(OnBackRow(colour, 4));
+        pos.castlingPaths[right].rook = uint8_t(OnBackRow(colour, right % 2 == 0 ? 7 : 0));
+    }
+    CompleteCastlingPaths(pos);
 }
 
 namespace {
@@ -99,11 +207,8 @@ bool SetFromFen(Position& pos, const char* text) {
             pos.hash ^= SideKey;
         }
         if (tokenCount > 2) {
-            const char* rights = tokens[2];
-            if (strchr(rights, 'K')) pos.castling |= WhiteKingSide;
-            if (strchr(rights, 'Q')) pos.castling |= WhiteQueenSide;
-            if (strchr(rights, 'k')) pos.castling |= BlackKingSide;
-            if (strchr(rights, 'q')) pos.castling |= BlackQueenSide;
+            for (const char* letter = tokens[2]; *letter; ++letter) AddCastlingRight(pos, *letter);
+            CompleteCastlingPaths(pos);
         }
         if (tokenCount > 3) {
             const char* ep = tokens[3];
@@ -146,10 +251,9 @@ char* GetFen(const Position& pos, char* buffer) {
     *out++ = pos.sideToMove == White ? 'w' : 'b';
     *out++ = ' ';
     if (pos.castling & 15) {
-        if (pos.castling & WhiteKingSide) *out++ = 'K';
-        if (pos.castling & WhiteQueenSide) *out++ = 'Q';
-        if (pos.castling & BlackKingSide) *out++ = 'k';
-        if (pos.castling & BlackQueenSide) *out++ = 'q';
+        for (int right = 0; right < CastlingRights; ++right) {
+            if (pos.castling & (1 << right)) *out++ = CastlingLetter(pos, right);
+        }
     } else {
         *out++ = '-';
     }
@@ -217,4 +321,10 @@ void MirrorPosition(Position& pos) {
     uint8_t c = copy.castling;
     // Each white bit moves two places up to its black counterpart and back.
     pos.castling = uint8_t(((c & 0x33) << 2) | ((c & 0xCC) >> 2));
+    for (int right = 0; right < CastlingRights; ++right) {
+        const CastlingPath& path = copy.castlingPaths[right];
+        pos.castlingPaths[right ^ 2].king = uint8_t(MirrorSquare(path.king));
+        pos.castlingPaths[right ^ 2].rook = uint8_t(MirrorSquare(path.rook));
+    }
+    CompleteCastlingPaths(pos);
 }

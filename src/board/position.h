@@ -20,6 +20,21 @@ struct UndoRecord {
     Move move;
 };
 
+// What castling by one right takes, worked out when a position is set up: a game only loses
+// rights, so it holds until the next set-up.
+struct CastlingPath {
+    Move move;
+    Bitboard mustBeEmpty;  // every square king and rook cross or reach, but their own two
+    Bitboard mustBeSafe;   // the king's square, the squares it crosses and its destination
+    uint8_t king, rook;    // where they start
+};
+
+// Right r (the order of the castling bits below) is bit 1 << r.
+constexpr int CastlingRights = 4;
+constexpr int CastlingRight(int colour, bool kingSide) {
+    return 2 * colour + (kingSide ? 0 : 1);
+}
+
 struct Position {
     Bitboard pieceBits[14];
     Bitboard colourBits[2];
@@ -35,6 +50,11 @@ struct Position {
     int32_t phaseMaterial[2];
     int32_t ply;
     uint8_t sideToMove;
+    // The key of each set of rights whose rooks do not start on the corners (0 otherwise).
+    uint64_t castlingKeys[16];
+    // Rights kept when a piece leaves or reaches each square: the kings' and rooks' squares.
+    uint8_t castlingMask[64];
+    CastlingPath castlingPaths[CastlingRights];
     UndoRecord undoStack[UndoStackSize];
     int32_t undoCount;
 
@@ -57,8 +77,11 @@ inline Bitboard Occupied(const Position& pos) {
 inline PieceCode PieceAt(const Position& pos, Square sq) {
     return pos.board[sq];
 }
+inline uint64_t CastlingKey(const Position& pos) {
+    return uint64_t(pos.castling) ^ pos.castlingKeys[pos.castling & 15];
+}
 inline uint64_t PositionKey(const Position& pos) {
-    return pos.hash ^ uint64_t(pos.castling) ^ uint64_t(pos.epSquare);
+    return pos.hash ^ CastlingKey(pos) ^ uint64_t(pos.epSquare);
 }
 
 void ClearPosition(Position& pos);
@@ -96,10 +119,15 @@ inline void ShiftPiece(Position& pos, Square from, Square to, PieceCode code) {
     pos.hash ^= PieceKeys[from][code] ^ PieceKeys[to][code];
     if ((code & ~1) == Pawn) pos.pawnHash ^= PawnKeys[from][code] ^ PawnKeys[to][code];
 }
+// Reads the castling field as X-FEN (KQkq: the outermost rook of that wing; a file letter for
+// another) or Shredder-FEN (rook files), or both mixed. A file letter whose king or rook is
+// not in place is dropped; a KQkq letter without them keeps its standard meaning, which no
+// castling move can use.
 bool SetFromFen(Position& pos, const char* text);
 // Every redundant field agrees with the board: bitboards, keys, material, counts and kings.
 bool IsConsistent(const Position& pos);
 void SetStartPosition(Position& pos);
-// Writes the four-field FEN into buffer (at least FenBufferSize characters) and returns it.
+// Writes the four-field FEN (castling as X-FEN, so standard positions read as always) into buffer
+// (at least FenBufferSize characters) and returns it.
 char* GetFen(const Position& pos, char* buffer);
 void MirrorPosition(Position& pos);

@@ -60,7 +60,7 @@ char* MoveToSan(Move m, Position& pos, char* buffer) {
         }
         *out = '\0';
     } else if (IsCastling(m)) {
-        strcpy(buffer, (m == WhiteCastleKingSide || m == BlackCastleKingSide) ? "O-O" : "O-O-O");
+        strcpy(buffer, IsKingSideCastling(m) ? "O-O" : "O-O-O");
     } else if (piece >= WhiteKnight && piece <= BlackKing) {
         *out++ = PieceSanLetters[piece];
         out = AppendDisambiguation(m, pos, out);
@@ -87,6 +87,8 @@ Move ParseMove(const char* text, Position& pos) {
     GenerateAllMoves(list, pos);
     char buffer[SanBufferSize];
     for (int i = 0; i < list.count; ++i) {
+        // Castles written O-O are left to the SAN pass, which tells O-O-O from O-O.
+        if (castlingText == CastlingText::Castles && IsCastling(MoveAt(list, i))) continue;
         MoveToText(MoveAt(list, i), buffer);
         if (strncmp(text, buffer, strlen(buffer)) == 0) return MoveAt(list, i);
     }

@@ -52,7 +52,7 @@ constexpr Bitboard SquareBit(Square sq) {
     return Bitboard(1) << (63 - sq);
 }
 
-// Move word: from 0-5, to 6-11, piece 12-15, captured 16-19, promotion 20-23.
+// Move word: from 0-5, to 6-11, piece 12-15, captured 16-19, promotion 20-23, castling flag 24.
 constexpr Square MoveFrom(Move m) {
     return m & 63;
 }
@@ -74,14 +74,35 @@ constexpr Move EncodeMove(Square from, Square to, PieceCode piece, PieceCode cap
            Move(promotion) << 20;
 }
 
+// The castlings of the standard start are plain king moves of two files, with the rook on
+// its corner. Every other castling (Chess960) carries the flag and goes from the king's square
+// to its own rook's: such a word names one move whatever the distance the king travels.
 constexpr Move WhiteCastleKingSide = 53180;   // e1g1
 constexpr Move WhiteCastleQueenSide = 52924;  // e1c1
 constexpr Move BlackCastleKingSide = 53636;   // e8g8
 constexpr Move BlackCastleQueenSide = 53380;  // e8c8
+constexpr Move CastlingFlag = Move(1) << 24;
 
 constexpr bool IsCastling(Move m) {
-    return m == WhiteCastleKingSide || m == WhiteCastleQueenSide || m == BlackCastleKingSide ||
-           m == BlackCastleQueenSide;
+    return (m & CastlingFlag) || m == WhiteCastleKingSide || m == WhiteCastleQueenSide ||
+           m == BlackCastleKingSide || m == BlackCastleQueenSide;
+}
+
+constexpr int FileG = 6, FileF = 5, FileD = 3, FileC = 2;
+
+// Where king and rook of a castling stand before and after it.
+struct CastlingSquares {
+    Square kingFrom, kingTo, rookFrom, rookTo;
+};
+constexpr CastlingSquares CastlingSquaresOf(Move castling) {
+    Square from = MoveFrom(castling), to = MoveTo(castling);
+    Square rookFrom = (castling & CastlingFlag) ? to : (to > from ? from + 3 : from - 4);
+    Square row = from & 56;
+    bool kingSide = rookFrom > from;
+    return {from, row + (kingSide ? FileG : FileC), rookFrom, row + (kingSide ? FileF : FileD)};
+}
+constexpr bool IsKingSideCastling(Move castling) {
+    return CastlingSquaresOf(castling).rookFrom > MoveFrom(castling);
 }
 
 // Scores, in centipawns from the side to move's view. A mate is scored MateScore less the

@@ -3,6 +3,7 @@
 uint64_t PieceKeys[64][14];
 uint32_t PawnKeys[64][14];
 uint64_t SideKey;
+uint64_t CastlingFileKeys[4][8];
 uint32_t randomState;
 
 uint32_t NextRandom32() {
@@ -26,4 +27,12 @@ void InitZobrist() {
         }
     }
     SideKey = NextRandom64();
+    // Drawn last, so that every earlier key stays what it was.
+    for (int right = 0; right < 4; ++right) {
+        int cornerFile = right % 2 == 0 ? 7 : 0;
+        for (int file = 0; file < 8; ++file) {
+            uint64_t key = NextRandom64();
+            CastlingFileKeys[right][file] = file == cornerFile ? 0 : key;
+        }
+    }
 }

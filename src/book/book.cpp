@@ -213,9 +213,37 @@ void LoadBook(const std::vector<std::string>& directories) {
     Output("no book file: the book is empty\n");
 }
 
-Move ProbeBook(const Position& pos, std::string& text) {
+namespace {
+
+// Whether the book holds pos. The book's key of a position reached by a double step holds
+// its en-passant square, which a FEN may leave out: then every double step that can have led
+// to the position is tried too.
+bool BookHolds(const Position& pos) {
+    uint64_t key = PositionKey(pos);
+    if (book.entries.count(key)) return true;
+    if (pos.epSquare != NoSquare) return false;
+    int mover = pos.sideToMove ^ 1;
+    // A pawn that has just made a double step stands on its fourth rank, the two squares
+    // behind it empty; the square it passed is the en-passant square.
+    constexpr int FourthRankRow[2] = {4, 3};
+    int back = mover == White ? 8 : -8;
+    for (int file = 0; file < 8; ++file) {
+        Square to = Square(FourthRankRow[mover] * 8 + file);
+        Square passed = Square(to + back), from = Square(to + 2 * back);
+        if (PieceAt(pos, to) != (Pawn | mover) || PieceAt(pos, passed) != Empty ||
+            PieceAt(pos, from) != Empty) {
+            continue;
+        }
+        if (book.entries.count(key ^ uint64_t(NoSquare) ^ uint64_t(passed))) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Move ProbeBook(const Position& pos, std::string& text, int* share) {
     text.clear();
-    if (book.entries.find(PositionKey(pos)) == book.entries.end()) return 0;
+    if (!BookHolds(pos)) return 0;
     Position& scratch = book.scratch;
     scratch = pos;
     MoveList list;
@@ -238,22 +266,27 @@ Move ProbeBook(const Position& pos, std::string& text) {
     std::stable_sort(
         candidates.begin(), candidates.end(),
         [](const BookCandidate& a, const BookCandidate& b) { return a.count > b.count; });
+    auto percentOf = [total](int32_t count) { return int(int64_t(count) * 100 / total); };
     for (size_t i = 0; i < candidates.size(); ++i) {
         char san[SanBufferSize];
-        char share[16];
-        snprintf(share, sizeof share, " %d%c", int(int64_t(candidates[i].count) * 100 / total),
-                 '%');
+        char percent[16];
+        snprintf(percent, sizeof percent, " %d%c", percentOf(candidates[i].count), '%');
         text += MoveToSan(candidates[i].move, scratch, san);
-        text += share;
+        text += percent;
         if (i + 1 < candidates.size()) text += ", ";
     }
     uint64_t r = NextBookRandom() % uint64_t(total);
     uint64_t sum = 0;
+    const BookCandidate* chosen = &candidates.back();
     for (const BookCandidate& candidate : candidates) {
         sum += uint64_t(candidate.count);
-        if (sum > r) return candidate.move;
+        if (sum > r) {
+            chosen = &candidate;
+            break;
+        }
     }
-    return candidates.back().move;
+    if (share) *share = percentOf(chosen->count);
+    return chosen->move;
 }
 
 void ShowBookMoves() {

@@ -34,9 +34,10 @@ bool SaveBookFile(const char* path);
 // directories that holds either; with none the book knows only the starting position.
 void LoadBook(const std::vector<std::string>& directories);
 void AddBookLine(const char* line);
-// A book move for the position or 0; text receives the candidates with their shares. The
-// text grows with the candidates, so no list is ever cut short.
-Move ProbeBook(const Position& pos, std::string& text);
+// A book move for the position or 0; text receives the candidates with their shares, and
+// share (when given) the chosen move's, in percent. The text grows with the candidates, so
+// no list is ever cut short.
+Move ProbeBook(const Position& pos, std::string& text, int* share = nullptr);
 void ShowBookMoves();
 
 // Adds amount to the count of key (a new key starts at 0); the sum saturates at the int32

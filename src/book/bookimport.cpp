@@ -1,5 +1,7 @@
 #include "book/bookimport.h"
 
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -79,6 +81,26 @@ const char* MoveTextOf(const char* word, size_t length) {
     return dot;
 }
 
+// The value of a tag line [Name "Value"] of that name, or nullptr.
+const char* TagValue(const char* piece, const char* name, std::string& value) {
+    size_t length = strlen(name);
+    if (strncmp(piece + 1, name, length) != 0 || piece[1 + length] != ' ') return nullptr;
+    const char* open = strchr(piece, '"');
+    const char* close = open ? strchr(open + 1, '"') : nullptr;
+    if (!close) return nullptr;
+    value.assign(open + 1, close);
+    return value.c_str();
+}
+
+// Variants whose games are chess as the engine plays it; a game of any other is skipped.
+bool PlayableVariant(const std::string& variant) {
+    for (const char* name :
+         {"standard", "normal", "chess960", "chess 960", "fischerandom", "fischer random"}) {
+        if (strcasecmp(variant.c_str(), name) == 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void ImportGames(const char* arguments) {
@@ -100,21 +122,38 @@ void ImportGames(const char* arguments) {
         counted[White] = false;
         Output("black's moves only\n");
     }
-    static Position start;
+    static Position start, gameStart;
     SetStartPosition(start);
     Position& scratch = book.scratch;
     // Moves met before the first game start are read from the starting position.
     scratch = start;
+    gameStart = start;
     int games = 0;
     MovetextState state;
+    // A game's tags may set up its start (FEN, as Chess960 games do) or name rules of
+    // another variant, whose moves are not read.
+    bool inTags = false, playable = true;
+    std::string value;
     static char piece[GamePieceSize];
     while (ReadTextPiece(file, piece, GamePieceSize)) {
         if (piece[0] == '[') {
             // Tag lines stand between games: an unclosed comment or variation ends here.
             state = MovetextState();
+            if (!inTags) {
+                gameStart = start;
+                playable = true;
+            }
+            inTags = true;
+            if (TagValue(piece, "Variant", value)) playable = PlayableVariant(value);
+            if (TagValue(piece, "FEN", value) && SetFromFen(gameStart, value.c_str())) {
+                scratch = gameStart;
+                book.entries.try_emplace(PositionKey(gameStart), 1);
+            }
             continue;
         }
         if (strlen(piece) < 2) continue;
+        inTags = false;
+        if (!playable) continue;
         BlankCommentsAndVariations(piece, state);
         for (const char* word = piece; *word;) {
             if (*word == ' ') {
@@ -123,7 +162,7 @@ void ImportGames(const char* arguments) {
             }
             size_t length = strcspn(word, " ");
             if (StartsGame(word, length)) {
-                scratch = start;
+                scratch = gameStart;
                 ++games;
                 printf("Games: %d, nodes: %d\r", games, int(book.entries.size()));
             }

@@ -44,23 +44,32 @@ struct Command {
 
 void HelpCommand(const char* line);
 
+// Lines that act while a search runs (frontend/checkinput.cpp), or that xboard sends for the
+// engine's information: listed for "help", they do nothing between searches.
+void NoEffect(const char*) {}
+
 // Tested in this order: the order and the minimum lengths decide which abbreviation selects
 // which command.
 const Command Commands[] = {
+    {"?", 1, NoEffect, "while thinking: move now"},
     {"analyze", 2, AnalyzeCommand, "analyse the position until exit"},
     {"bench", 5, BenchCommand, "search the bench positions; the last line is the signature"},
     {"bk", 2, [](const char*) { ShowBookMoves(); }, "list the book moves with their shares"},
     {"board", 1, [](const char*) { PrintBoard(gamePosition); }, "print the board"},
     {"book", 4, BookCommand, "book clean | import FILE [PLIES [w|b]] | load FILE | save FILE"},
+    {"chess960", 3, Chess960Command, "N: new Chess960 game from start N (0-959, 518 standard)"},
     {"cores", 5, CoresCommand, "N: search on N threads"},
+    {"double960", 3, DoubleChess960Command, "W B: new game, White from start W, Black from B"},
     {"easy", 4, [](const char*) { ponderEnabled = false; }, "xboard: no pondering"},
     {"epdtest", 3, EpdTestCommand, "FILE [SECONDS [N]]: run an EPD test suite"},
     {"eval", 1, [](const char*) { EvalCommand(); }, "print the static evaluation"},
+    {"exit", 2, NoEffect, "during analyze, epdtest or perft: end it"},
     {"fen", 3, [](const char*) { PrintFen(gamePosition); }, "print the position as FEN"},
     {"force", 5, ForceCommand, "play entered moves without answering them"},
     {"go", 2, GoCommand, "leave force mode and move for the side to move"},
     {"hard", 4, [](const char*) { ponderEnabled = true; }, "xboard: ponder on the opponent's time"},
     {"help", 1, HelpCommand, "list the commands"},
+    {"hint", 4, HintCommand, "xboard: the reply the engine expects, as Hint: MOVE"},
     {"isready", 7, IsReadyCommand, "answer readyok"},
     {"level", 5, LevelCommand, "MPS BASE INC: moves per session, base, increment"},
     {"limit", 2, LimitCommand, "A B INC: set the increment to INC seconds"},
@@ -69,8 +78,9 @@ const Command Commands[] = {
     {"mirror", 2, [](const char*) { MirrorPosition(gamePosition); }, "mirror the position"},
     {"memory", 6, MemoryCommand, "N: set the table to N MB"},
     {"mt", 2, MirrorTestCommand, "FILE: evaluation symmetry check over a file"},
-    {"new", 3, NewCommand, "the initial position; leave force mode"},
+    {"new", 3, NewCommand, "the initial position; leave force mode, no depth limit"},
     {"nopost", 6, NopostCommand, "xboard mode: no thinking output"},
+    {"otim", 4, NoEffect, "N: the opponent's clock in centiseconds (not used)"},
     {"perft", 3, PerftCommand, "N: count the leaf nodes of the move tree of depth N"},
     {"ping", 4, PingCommand, "N: answer pong N"},
     {"position", 8, PositionCommand, "startpos|fen FEN [moves ...]: UCI position"},
@@ -78,12 +88,15 @@ const Command Commands[] = {
     {"protover", 8, ProtoverCommand, "N: print the xboard feature line"},
     {"quit", 1, [](const char*) { exit(0); }, "end the program"},
     {"remove", 6, RemoveCommand, "take back two moves"},
-    {"sd", 2, SdCommand, "N: search to depth N"},
+    {"result", 6, NoEffect, "RESULT {COMMENT}: the game is over (ends a search)"},
+    {"sd", 2, SdCommand, "N: search to depth N at most (0: no depth limit)"},
     {"setboard", 8, SetboardCommand, "FEN: set the position"},
     {"setoption", 8, SetOptionCommand, "name X value Y: set a UCI option"},
     {"sn", 2, SnCommand, "N: search N nodes"},
     {"st", 2, StCommand, "X: search X seconds per move"},
+    {"stop", 4, NoEffect, "while thinking: move now; during analyze: end it"},
     {"time", 2, TimeCommand, "N: remaining clock time in centiseconds"},
+    {"variant", 7, VariantCommand, "fischerandom|normal: xboard's Chess960 or standard chess"},
     {"xboard", 6, XboardCommand, "xboard mode"},
     {"uci", 3, UciCommand, "UCI mode: identification and options"},
     {"ucinewgame", 10, [](const char*) { ClearSearchMemory(); }, "empty the table and the history"},
@@ -122,22 +135,34 @@ bool ReadsAsMove(const char* text) {
     return std::regex_match(std::string(text, strcspn(text, " ")), shape);
 }
 
+void PrintPrompt() {
+    Output("%s(%d): ", gamePosition.sideToMove == White ? "White" : "Black",
+           gamePosition.ply / 2 + 1);
+}
+
+// A line that makes the console an interface's engine.
+bool StartsProtocol(const char* line) {
+    return MatchesCommand(line, "uci", 3) || MatchesCommand(line, "xboard", 6);
+}
+
 // The next line: a queued one first (unlogged, no prompt), else one from standard input
-// after the console prompt. The end of input ends the program as "quit" does. A UCI
+// with the console prompt. The end of input ends the program as "quit" does. A UCI
 // interface sends the whole game in one "position" line, so that line is read whole,
-// however long the game.
+// however long the game. At a terminal the prompt comes before the line; from a pipe it
+// comes once the line is read, and not before "uci" or "xboard": an interface must read
+// nothing but its protocol.
 void NextLine(std::string& line) {
     if (!pendingCommands.empty()) {
         line.assign(pendingCommands.front(), 0, size_t(LineBufferSize - 1));
         pendingCommands.pop_front();
         return;
     }
-    if (protocolMode == Console) {
-        Output("%s(%d): ", gamePosition.sideToMove == White ? "White" : "Black",
-               gamePosition.ply / 2 + 1);
-    }
+    bool prompt = protocolMode == Console;
+    if (prompt && !inputIsPipe) PrintPrompt();
     char buffer[LineBufferSize];
-    if (!ReadInputLine(buffer)) exit(0);
+    bool read = ReadInputLine(buffer);
+    if (prompt && inputIsPipe && !(read && StartsProtocol(buffer))) PrintPrompt();
+    if (!read) exit(0);
     line = buffer;
     if (line.size() == size_t(LineBufferSize - 1) && MatchesCommand(buffer, "position", 8)) {
         ReadRestOfLine(line);

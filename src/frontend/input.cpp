@@ -11,7 +11,6 @@
 #include "frontend/output.h"
 
 void InitInput() {
-    Output("init input...\n");
     if (!isatty(0)) {
         inputIsPipe = true;
         signal(SIGINT, SIG_IGN);

@@ -7,6 +7,8 @@ constexpr int LineBufferSize = 4096;
 // How long a loop that only waits for input sleeps between its polls.
 constexpr int PollSleepMs = 5;
 
+// Notes whether standard input is a pipe (no highlighting, no SIGINT) and unbuffers both
+// streams; before anything is printed.
 void InitInput();
 // True when a line (or the end of input) is waiting; exits with code 1 when standard output
 // reports an error or a hang-up (its reader has gone).

@@ -1,11 +1,14 @@
 #include "frontend/options.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
 
+#include "board/move.h"
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
 #include "frontend/startup.h"
@@ -69,6 +72,12 @@ const Option Options[] = {
      [](const char* value) { moveOverheadMs = ReadInt(value); }},
     {"Ponder", OptionType::Check, 0, 0, 1, nullptr, false,
      [](const char* value) { ponderEnabled = ReadCheck(value); }},
+    // Chess960 moves castling as the king taking its own rook, in both directions.
+    {"UCI_Chess960", OptionType::Check, 0, 0, 1, nullptr, false,
+     [](const char* value) {
+         castlingText =
+             ReadCheck(value) ? CastlingText::KingTakesRook : CastlingText::KingToItsSquare;
+     }},
 };
 constexpr size_t OptionCount = sizeof Options / sizeof Options[0];
 
@@ -92,11 +101,12 @@ std::optional<int32_t> SpinValue(const Option& option, const char* text, const c
     return held;
 }
 
-// The last word of an option's name when the words from words on spell it, else nullptr.
+// The last word of an option's name when the words from words on spell it, in any case (as
+// UCI has it), else nullptr.
 const char* MatchName(const char* words, const char* optionName) {
     for (const char* part = optionName;; part += WordLength(part) + 1) {
         size_t length = WordLength(part);
-        if (WordLength(words) != length || strncmp(words, part, length) != 0) return nullptr;
+        if (WordLength(words) != length || strncasecmp(words, part, length) != 0) return nullptr;
         if (part[length] == '\0') return words;
         words = FindWord(words, 1);
         if (!words) return nullptr;

@@ -20,6 +20,7 @@
 #include "search/search.h"
 #include "search/searchthread.h"
 #include "search/strength.h"
+#include "search/tableline.h"
 #include "search/threadpool.h"
 #include "search/tt.h"
 
@@ -28,10 +29,13 @@ Move expectedReply = 0;
 
 namespace {
 
-// Prints the result line of a finished game; false when the game goes on.
+// Prints the result line of a finished game; false when the game goes on. A UCI interface
+// gets the score of the position instead, as the thinking of a search that has no move.
 bool ReportFinishedGame(Position& pos) {
     if (FirstLegalMove(pos) == 0) {
-        if (!InCheck(pos)) {
+        if (protocolMode == Uci) {
+            Output("info depth 0 score %s\n", InCheck(pos) ? "mate 0" : "cp 0");
+        } else if (!InCheck(pos)) {
             Output("1/2-1/2 {Draw: stalemate}\n");
         } else if (pos.sideToMove == White) {
             Output("0-1 {Black mates}\n");
@@ -53,6 +57,10 @@ void PrintFenLine(const Position& pos) {
     char fen[FenBufferSize];
     Output("\n%s\n\n", GetFen(pos, fen));
 }
+
+// The reply the engine's last line expects, and the key of the position it answers.
+Move suggestion = 0;
+uint64_t suggestionKey = 0;
 
 // ponder is the reply the line expects, 0 when there is none. A move that is not legal in
 // the game position (a line of some other root) is never announced: the first legal move
@@ -81,6 +89,8 @@ void Announce(Position& gamePosition, Move move, Move ponder) {
         Highlight(false);
     }
     MakeMove(gamePosition, move);
+    suggestion = ponder;
+    suggestionKey = PositionKey(gamePosition);
 }
 
 // The move to play from a search's line, and the reply it expects.
@@ -89,9 +99,11 @@ struct Decision {
     Move expected;
 };
 
-Decision Decide(const SearchResult& result, Move fallback) {
+// A line that a table hit cut after its first move takes the expected reply from the table.
+Decision Decide(const Position& root, const SearchResult& result, Move fallback) {
     if (result.line.empty()) return {fallback, 0};
-    return {result.line.front(), result.line.size() >= 2 ? result.line[1] : Move(0)};
+    MoveLine line = CompleteFromTable(root, result.line, 2);
+    return {line.front(), line.size() >= 2 ? line[1] : Move(0)};
 }
 
 // The first move of the filter of a UCI "go searchmoves" that is legal, else the first
@@ -121,6 +133,11 @@ void PonderOnOpponentsTime(Position& gamePosition, Move expected) {
         ResetSearch(thread, Pondering);
         ClearHistory(thread.ordering);
         expectedReply = expected;
+        // Names the move the thinking lines start with (the protocol's ponder label).
+        if (!ThinkingHidden()) {
+            char text[6];
+            Output("Hint: %s\n", MoveToText(expected, text));
+        }
         SearchResult result = SearchOnAllThreads(thread, root);
         // A search that ended by itself still waits for the opponent's move.
         while (searchState == Pondering && stopRequest == NoStop) {
@@ -130,13 +147,19 @@ void PonderOnOpponentsTime(Position& gamePosition, Move expected) {
         expectedReply = 0;
         if (stopRequest == StopAbort || stopRequest == StopQuit) return;
         MakeMove(gamePosition, expected);
-        Decision decision = Decide(result, fallback);
-        Announce(gamePosition, decision.move, 0);
+        Decision decision = Decide(root, result, fallback);
+        Announce(gamePosition, decision.move, decision.expected);
         expected = decision.expected;
     }
 }
 
 }  // namespace
+
+Move SuggestedMove(const Position& pos) {
+    if (suggestion == 0 || PositionKey(pos) != suggestionKey) return 0;
+    Position copy = pos;
+    return MakeMove(copy, suggestion) ? suggestion : 0;
+}
 
 void Think(Position& gamePosition) {
     bool ponder = protocolMode == Uci && goPonder;
@@ -161,11 +184,19 @@ void Think(Position& gamePosition) {
     PrintFenLine(gamePosition);
 
     std::string bookText;
+    int bookShare = 0;
     // A book move is for playing: an infinite search analyses the book position as any other.
-    Move bookMove = goInfinite && protocolMode == Uci ? 0 : ProbeBook(rootPosition, bookText);
+    Move bookMove =
+        goInfinite && protocolMode == Uci ? 0 : ProbeBook(rootPosition, bookText, &bookShare);
     // With "searchmoves" the book may only choose among the listed moves; else the search does.
     if (bookMove != 0 && AllowedAtRoot(bookMove)) {
-        if (protocolMode != Uci && !ThinkingHidden()) {
+        if (protocolMode == Uci) {
+            // Analysis panels show a line only from an info line with a pv.
+            char text[6];
+            MoveToText(bookMove, text);
+            Output("info string book move %s %d%% (%s)\n", text, bookShare, bookText.c_str());
+            Output("info depth 1 score cp 0 time 0 nodes 0 pv %s\n", text);
+        } else if (!ThinkingHidden()) {
             Output(" 0 0 0 0      (%s)\n", bookText.c_str());
         }
         AwaitStopCommand();
@@ -179,7 +210,7 @@ void Think(Position& gamePosition) {
     // A search that ended by itself (a mate or the last depth) still waits for "stop" when
     // infinite, and for "ponderhit" or "stop" when pondering.
     if (result.ended == NoStop) AwaitStopCommand();
-    Decision decision = Decide(result, fallback);
+    Decision decision = Decide(rootPosition, result, fallback);
     Announce(gamePosition, decision.move, decision.expected);
     // The filter was this search's alone: pondering searches another root.
     rootMoveFilter.clear();

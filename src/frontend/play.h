@@ -14,5 +14,8 @@ extern const SearchHooks FrontEndHooks;
 // Decides, announces and plays the engine's move in gamePosition, or prints the result of
 // a finished game.
 void Think(Position& gamePosition);
+// The reply that the engine's last line expected, when pos is the position that reply is
+// for and the move is legal there; else 0.
+Move SuggestedMove(const Position& pos);
 // Searches gamePosition without limits, one line per iteration, until told to stop.
 void Analyze(const Position& gamePosition);

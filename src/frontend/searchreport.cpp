@@ -1,5 +1,7 @@
 #include "frontend/searchreport.h"
 
+#include <algorithm>
+
 #include "board/attacks.h"
 #include "board/makemove.h"
 #include "board/move.h"
@@ -7,10 +9,13 @@
 #include "board/san.h"
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
+#include "frontend/play.h"
 #include "frontend/xboard.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
+#include "search/tableline.h"
 #include "search/threadpool.h"
+#include "search/tt.h"
 
 namespace {
 
@@ -35,7 +40,7 @@ const RootLine* BestUnprintedLine(const RootLine* rootLines, const bool* printed
     return best;
 }
 
-void PrintUciLines(const SearchThread& thread, int depth) {
+void PrintUciLines(const Position& root, const SearchThread& thread, int depth) {
     bool printed[RootLineCount] = {};
     uint64_t nodes = SearchedNodes(thread);
     for (int k = 1; k <= multiPV && k <= RootLineCount; ++k) {
@@ -45,7 +50,7 @@ void PrintUciLines(const SearchThread& thread, int depth) {
         int s = entry->score;
         int32_t elapsed = ElapsedMs();
         Output("info multipv %d ", k);
-        Output("depth %d ", depth);
+        Output("depth %d seldepth %d ", depth, std::max(thread.selDepth, depth));
         Output("score");
         if (s >= MateBound) {
             Output(" mate %d", (MateScore - s) / 2 + 1);
@@ -57,9 +62,12 @@ void PrintUciLines(const SearchThread& thread, int depth) {
         Output(" time %lld", (long long)elapsed);
         Output(" nodes %lld", (long long)nodes);
         if (elapsed > 0) Output(" nps %lld", NodesPerSecond(nodes, elapsed));
+        Output(" hashfull %d", HashFullPermille());
         Output(" pv ");
         char text[6];
-        for (Move m : entry->line) Output("%s ", MoveToText(m, text));
+        for (Move m : CompleteFromTable(root, entry->line, depth)) {
+            Output("%s ", MoveToText(m, text));
+        }
         Output("\n");
     }
     int32_t elapsed = ElapsedMs();
@@ -79,14 +87,22 @@ int XboardScore(int score) {
 }
 
 void PrintConsoleLine(const IterationReport& report) {
-    const MoveLine& bestLine = report.thread.bestLine;
+    MoveLine bestLine = CompleteFromTable(report.root, report.thread.bestLine, report.depth);
+    Position copy = report.root;
+    // xboard reads a pondering line from the position before the reply the search expects:
+    // the line starts with that reply.
+    size_t reply = 0;
+    if (protocolMode == Xboard && searchState == Pondering && expectedReply != 0) {
+        copy = gamePosition;
+        bestLine.insert(bestLine.begin(), expectedReply);
+        reply = 1;
+    }
     int score = report.score;
     Output(" %2d", report.depth);
     Output(" %9d ", protocolMode == Xboard ? XboardScore(score) : score);
     Output(" %7d ", ElapsedMs() / 10);
     Output(" %12lld ", (long long)SearchedNodes(report.thread));
     Output(" ");
-    Position copy = report.root;
     int moveNumber = copy.ply / 2 + 1;
     for (size_t i = 0; i < bestLine.size(); ++i) {
         Move m = bestLine[i];
@@ -100,9 +116,9 @@ void PrintConsoleLine(const IterationReport& report) {
         // A full game history leaves the rest of the variation unwritten.
         if (!MakeMove(copy, m)) break;
         if (InCheck(copy)) {
-            int ply = int(i);
+            int ply = int(i) - int(reply);
             // The mate that the score announces falls on this move.
-            if (score == MateIn(ply + 1) || score == MatedIn(ply + 1)) {
+            if (ply >= 0 && (score == MateIn(ply + 1) || score == MatedIn(ply + 1))) {
                 Output("#");
                 Output(score > 0 ? " {+" : " {-");
                 Output("Mate in %d}", ply / 2 + 1);
@@ -110,7 +126,7 @@ void PrintConsoleLine(const IterationReport& report) {
                 Output("+");
             }
         }
-        if (i == 0) Output("%s", report.mark);
+        if (i == reply) Output("%s", report.mark);
         Output(" ");
     }
     Output("\n");
@@ -121,7 +137,7 @@ void PrintConsoleLine(const IterationReport& report) {
 void PrintSearchLine(const IterationReport& report) {
     if (ThinkingHidden()) return;
     if (protocolMode == Uci) {
-        PrintUciLines(report.thread, report.depth);
+        PrintUciLines(report.root, report.thread, report.depth);
     } else {
         PrintConsoleLine(report);
     }

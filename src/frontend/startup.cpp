@@ -73,10 +73,11 @@ int RunBenchAndExit() {
 void StartEngine() {
     ReadConfigFile(configTable);
     if (GetConfigInt(configTable, "WriteLog", 0) != 0) logFile = fopen("talun.log", "at");
+    InitInput();
     Highlight(true);
     Output("\n%s (%s)\n\n", EngineName, ReleaseDate);
     Highlight(false);
-    InitInput();
+    Output("init input...\n");
     InitAttackTables();
     InitZobrist();
     searchHooks = FrontEndHooks;

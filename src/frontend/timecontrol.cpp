@@ -13,7 +13,13 @@ int32_t incrementMs = 0;
 int32_t movesPerSession = 0;
 int32_t moveOverheadMs = DefaultMoveOverheadMs;
 
-namespace {}  // namespace
+namespace {
+// xboard's limits combine: the depth of "sd" holds under every time limit until "new" removes
+// it, and under "st" the clock that "time" reports is the move's own, which only shortens the
+// fixed time (0: no fixed time per move).
+int32_t fixedDepth = 0;
+int32_t fixedMoveMs = 0;
+}  // namespace
 
 void TimeBudget(int32_t remainingMs, int32_t movesToGo) {
     // With moves to go the clock is shared among them and two more, so that it reaches the
@@ -43,7 +49,14 @@ void TimeBudget(int32_t remainingMs, int32_t movesToGo) {
 void TimeCommand(const char* line) {
     const char* centiseconds = FindWord(line, 1);
     if (!centiseconds) return;
-    TimeBudget(SaturateToInt32(int64_t(ReadInt(centiseconds)) * 10), MovesToNextControl());
+    int32_t clockMs = SaturateToInt32(int64_t(ReadInt(centiseconds)) * 10);
+    if (fixedMoveMs > 0) {
+        int32_t ms = std::clamp(clockMs - moveOverheadMs, MinimumBudgetMs, fixedMoveMs);
+        SetLimits(ms, fixedDepth, 0, ms, ms);
+        return;
+    }
+    TimeBudget(clockMs, MovesToNextControl());
+    searchLimits.depthLimit = fixedDepth;
 }
 
 int32_t MovesToNextControl() {
@@ -58,12 +71,16 @@ void LevelCommand(const char* line) {
     const char* increment = FindWord(line, 3);
     if (!moves || !base || !increment) return;
     movesPerSession = std::max(ReadInt(moves), 0);
+    fixedMoveMs = 0;
     incrementMs = std::max(TruncateToInt32(ReadFloat(increment) * 1000.0), 0);
     int64_t baseMs = int64_t(ReadInt(base)) * 60000;
     const char* colon = strchr(base, ':');
     if (colon && colon < increment) baseMs += int64_t(ReadInt(colon + 1)) * 1000;
     // Until the first "time" the whole base is on the clock.
-    if (baseMs > 0) TimeBudget(SaturateToInt32(baseMs), MovesToNextControl());
+    if (baseMs > 0) {
+        TimeBudget(SaturateToInt32(baseMs), MovesToNextControl());
+        searchLimits.depthLimit = fixedDepth;
+    }
 }
 
 void LimitCommand(const char* line) {
@@ -75,7 +92,13 @@ void LimitCommand(const char* line) {
 void SdCommand(const char* line) {
     const char* depth = FindWord(line, 1);
     if (!depth) return;
-    SetLimits(0, ReadInt(depth), 0, 0, 0);
+    fixedDepth = std::max(ReadInt(depth), 0);
+    searchLimits.depthLimit = fixedDepth;
+}
+
+void ClearDepthLimit() {
+    fixedDepth = 0;
+    searchLimits.depthLimit = 0;
 }
 
 void StCommand(const char* line) {
@@ -84,14 +107,16 @@ void StCommand(const char* line) {
     // 0 sets no limit, as for sd and sn; less than that is the least there is.
     double ms = ReadFloat(seconds) * 1000.0;
     int32_t held = ms < 0 ? 1 : TruncateToInt32(ms);
-    SetLimits(held, 0, 0, held, held);
+    fixedMoveMs = held;
+    SetLimits(held, fixedDepth, 0, held, held);
 }
 
 void SnCommand(const char* line) {
     const char* nodes = FindWord(line, 1);
     if (!nodes) return;
+    fixedMoveMs = 0;
     int64_t count = ReadLong(nodes);
-    SetLimits(0, 0, count < 0 ? 1 : uint64_t(count), 0, 0);
+    SetLimits(0, fixedDepth, count < 0 ? 1 : uint64_t(count), 0, 0);
 }
 
 void GoCommand(const char* line) {

@@ -33,7 +33,10 @@ void LimitCommand(const char* line);
 // "level MPS BASE INC": moves per session, the base as minutes or minutes:seconds, and the
 // increment in seconds (fractions allowed).
 void LevelCommand(const char* line);
+// "sd N": a depth limit beside whatever time or node limit is in force.
 void SdCommand(const char* line);
+// xboard's "new" removes the depth limit of "sd".
+void ClearDepthLimit();
 void StCommand(const char* line);
 void SnCommand(const char* line);
 void GoCommand(const char* line);

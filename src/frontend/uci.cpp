@@ -49,8 +49,8 @@ void SetPositionFromFen(const char* fenWord) {
 }  // namespace
 
 void UciCommand(const char*) {
-    // The console prompt printed before this line would otherwise run into "id name".
-    if (protocolMode == Console) Output("\n");
+    // The console prompt printed at a terminal would otherwise run into "id name".
+    if (protocolMode == Console && !inputIsPipe) Output("\n");
     protocolMode = Uci;
     Output("id name %s\n", EngineName);
     Output("id author Tovin Arrasek\n");

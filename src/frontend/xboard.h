@@ -16,11 +16,19 @@ inline bool ThinkingHidden() {
 void XboardCommand(const char* line);
 void ProtoverCommand(const char* line);
 void NewCommand(const char* line);
+// "variant fischerandom" or "variant normal": the rules the next moves are written in.
+void VariantCommand(const char* line);
+// "chess960 N": a new game from Chess960 start position N; "double960 W B": White's from
+// start W, Black's from B.
+void Chess960Command(const char* line);
+void DoubleChess960Command(const char* line);
 void ForceCommand(const char* line);
 void UndoCommand(const char* line);
 void RemoveCommand(const char* line);
 void SetboardCommand(const char* line);
 void PingCommand(const char* line);
+// "hint": "Hint: MOVE", the reply the engine's last line expects, when it has one.
+void HintCommand(const char* line);
 void PostCommand(const char* line);
 void NopostCommand(const char* line);
 // "memory N": the table size in megabytes.

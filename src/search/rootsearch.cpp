@@ -20,6 +20,7 @@ int RootSearch(SearchThread& t, const Position& rootPosition, int alpha, int bet
     // One generation per iteration of the main search, however many helpers search beside it.
     if (main) ++hashAge;
     ++t.nodes;
+    t.selDepth = 0;
     t.pv[0].clear();
     for (RootLine& entry : t.rootLines) {
         entry.line.clear();

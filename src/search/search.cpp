@@ -25,8 +25,9 @@ constexpr int razorMargin[4] = {20000, 100, 400, 600};
 // every node of both searches runs first. Only the main search decides, so only it checks
 // the limits; it does from its first node, since one iteration of a wild position can run
 // to millions of nodes.
-inline void VisitNode(SearchThread& t) {
+inline void VisitNode(SearchThread& t, int ply) {
     ++t.nodes;
+    if (ply > t.selDepth) t.selDepth = ply;
     if (limitStrength) ThrottleSpeed(t);
     if (IsMainThread(t) && (searchState == Thinking || searchState == EpdTesting)) {
         if (searchLimits.hardMs != 0 && ElapsedMs() >= searchLimits.hardMs) {
@@ -114,7 +115,7 @@ inline uint64_t KeyAfter(const Position& pos, Move m) {
     if (captured) hash ^= PieceKeys[to][captured];
     int step = to - from;
     uint64_t epSquare = TypeOf(piece) == Pawn && (step == 16 || step == -16) ? (from + to) / 2 : 64;
-    return hash ^ pos.castling ^ epSquare;
+    return hash ^ CastlingKey(pos) ^ epSquare;
 }
 
 }  // namespace
@@ -123,7 +124,7 @@ int Quiescence(SearchThread& t, int alpha, int beta, int ply, int qdepth) {
     Position& pos = t.position;
     CheckHint hint = TakeCheckHint(t, ply);
     t.pv[ply].clear();
-    VisitNode(t);
+    VisitNode(t, ply);
     if (ply >= MaxPly) return 0;
     bool inCheck = hint != CheckUnknown ? hint == InCheckKnown : InCheck(pos);
     if (!inCheck) {
@@ -167,7 +168,7 @@ int AlphaBeta(SearchThread& t, int alpha, int beta, int depth, int ply, bool aft
     CheckHint hint = TakeCheckHint(t, ply);
     if (alphaBetaObserver) alphaBetaObserver(alpha, beta, depth, ply, afterNull);
     t.pv[ply].clear();
-    VisitNode(t);
+    VisitNode(t, ply);
     if (ply >= MaxPly) return 0;
     if (DrawByMaterial(pos)) return 0;
     if (!afterNull && IsRepetition(pos)) return 0;

@@ -68,6 +68,8 @@ struct SearchThread {
     // a helper keeps none, which also keeps it clear of the limits and of the input.
     MoveLine bestLine;
     int32_t iterationDepth;
+    // The greatest ply a node of the current iteration stood at.
+    int32_t selDepth;
 };
 
 // The search the front end runs.

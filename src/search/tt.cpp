@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <thread>
@@ -187,14 +188,14 @@ int ShiftMateScore(int score, int shift) {
     return score;
 }
 
-// The data word: move in bits 0-23, depth 24-31, age 32-39, bound / 16 in 40-42, score
-// (signed) in 43-63.
-constexpr int DepthShift = 24, AgeShift = 32, BoundShift = 40, ScoreShift = 43;
+// The data word: move in bits 0-24, depth 25-32, age 33-40, bound / 16 in 41-43, score
+// (signed) in 44-63.
+constexpr int DepthShift = 25, AgeShift = 33, BoundShift = 41, ScoreShift = 44;
+constexpr uint64_t MoveBits = (uint64_t(1) << DepthShift) - 1;
 
 uint64_t PackEntry(Move move, int depth, uint8_t age, int bound, int score) {
-    return uint64_t(move & 0xFFFFFF) | uint64_t(uint8_t(depth)) << DepthShift |
-           uint64_t(age) << AgeShift | uint64_t(bound >> 4) << BoundShift |
-           uint64_t(int64_t(score)) << ScoreShift;
+    return (move & MoveBits) | uint64_t(uint8_t(depth)) << DepthShift | uint64_t(age) << AgeShift |
+           uint64_t(bound >> 4) << BoundShift | uint64_t(int64_t(score)) << ScoreShift;
 }
 
 int8_t DepthOf(uint64_t data) {
@@ -232,7 +233,7 @@ bool FindHashEntry(const Position& pos, HashEntry& entry) {
     uint64_t check = slot.check.load(std::memory_order_relaxed);
     uint64_t data = slot.data.load(std::memory_order_relaxed);
     if (uint32_t(KeyCheck(check, data)) != uint32_t(key)) return false;
-    entry.move = Move(data & 0xFFFFFF);
+    entry.move = Move(data & MoveBits);
     entry.depth = DepthOf(data);
     entry.age = AgeOf(data);
     entry.bound = uint8_t((data >> BoundShift & 7) << 4);
@@ -265,6 +266,18 @@ bool ProbeHash(const Position& pos, int alpha, int beta, int depth, int ply, int
         default:
             return false;
     }
+}
+
+int HashFullPermille() {
+    // The first slots stand for the whole table: keys spread evenly over it.
+    uint64_t sample = std::min<uint64_t>(hashSize, 1000);
+    uint64_t used = 0;
+    for (uint64_t i = 0; i < sample; i++) {
+        const HashSlotWords& slot = hashEntries[i];
+        uint64_t data = slot.data.load(std::memory_order_relaxed);
+        if (KeyCheck(slot.check.load(std::memory_order_relaxed), data) != 0) ++used;
+    }
+    return sample == 0 ? 0 : int(used * 1000 / sample);
 }
 
 void ClearHash() {

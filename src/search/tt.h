@@ -79,6 +79,9 @@ void AwaitHashPages();
 // The table's size as the size line reckons it.
 double HashMegabytes();
 void StoreHash(const Position& pos, Move move, int depth, int score, int bound, int ply);
+// The share of the table in use, in thousandths, from a sample of its first slots (a slot
+// of key 0 counts as empty, as a fresh or cleared one is).
+int HashFullPermille();
 // Forgets every entry; the ordering tables of the searches are theirs to clear.
 void ClearHash();
 // True with entry filled in when the position's key check matches. The entry's move may still

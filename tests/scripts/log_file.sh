@@ -1,6 +1,6 @@
 #!/bin/bash
-# WriteLog 1 in Talun.ini makes the engine append everything it prints (without the
-# terminal highlight codes) and every line it reads to talun.log; a key the reader does not
+# WriteLog 1 in Talun.ini makes the engine append everything it prints (never the terminal
+# highlight codes) and every line it reads to talun.log; a key the reader does not
 # take (tab-separated, lower case) leaves logging off.
 set -u
 engine=$1
@@ -20,9 +20,10 @@ run_in logged 'WriteLog 1\n'
 banner=$'\nTalun 8.0 RV (31-Dec-2010)\n\ninit input...\n'
 cmp -s <(head -c ${#banner} logged/talun.log) <(printf '%s' "$banner") ||
     fail "the log does not begin with the banner and the init line"
-# The log is standard output without highlight codes, with the lines read inserted where
-# they were read: "xboard" and "fen" after the first prompt, "quit" at the end.
-expected=$(sed -e 's/\x1b\[1\?m//g' -e 's/^White(1): /White(1): xboard\nfen\n/' logged/stdout.txt; printf 'quit\nx')
+# The log is standard output, with the lines read inserted where they were read: "xboard"
+# (which no prompt precedes from a pipe) and "fen" after the start-up text, "quit" at the end.
+grep -q $'\x1b' logged/stdout.txt && fail "highlight codes were sent to a pipe"
+expected=$(sed -e '/^init input/,/^$/{/^$/s/$/\nxboard\nfen/}' logged/stdout.txt; printf 'quit\nx')
 actual=$(cat logged/talun.log; printf 'x')
 [ "$expected" == "$actual" ] || fail "log differs: $(diff <(printf '%s' "$expected") <(printf '%s' "$actual"))"
 

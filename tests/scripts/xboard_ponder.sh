@@ -2,6 +2,7 @@
 # xboard pondering ("hard"): after its move the engine searches on the opponent's time. The
 # expected reply continues that search as the next move (no new search starts, so no FEN
 # line is printed); another reply starts a new search; ping and quit are served meanwhile.
+# Pondering sends "Hint: MOVE" and thinking lines that begin with that move.
 set -u
 engine=$1
 source "$(dirname "$0")/lib/session.sh"
@@ -32,6 +33,13 @@ wait_for '^move ' 1
 sleep 0.5
 expected=$(expected_reply 1)
 [ -n "$expected" ] || fail "no expected reply in the thinking output"
+# The pondering search names the reply it expects, and its lines start with that reply
+# (xboard reads them from the position before it).
+sed -n '/^move /,$p' output | grep -q '^Hint: [a-h][1-8][a-h][1-8][qrbn]\?$' ||
+    fail "no Hint line when pondering began"
+first=$(sed -n '/^Hint: /,$p' output | awk '/^ +[0-9]+ /{for (i = 5; i <= NF; i++) {
+    if ($i ~ /^[0-9]+\.$/ || $i == "...") continue; sub(/[!?+#]+$/, "", $i); print $i; exit}}')
+[ "$first" = "$expected" ] || fail "the pondering line starts with $first, not with $expected"
 send "ping 1"
 wait_for '^pong 1$' 1
 before=$(fens)

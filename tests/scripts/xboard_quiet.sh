@@ -34,8 +34,8 @@ session() {
     send quit
     exec 3>&-
     wait $pid
-    # What follows the start-up text: the prompt that "xboard" answers, and on.
-    sed -n '/^White(1): /,$p' output | sed '1s/^White(1): //' > session
+    # What follows the start-up text, which ends at its first empty line after the banner.
+    sed -n '/^init input/,$p' output | sed '1,/^$/d' > session
     others=$(grep -v -E '^$|^feature .*done=1$|^move [a-h][1-8][a-h][1-8][qrbn]?$|^pong 9$' session)
     [ -z "$others" ] || fail "lines other than moves: $others"
     echo "$1: $n moves, nothing else"

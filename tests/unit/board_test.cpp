@@ -12,67 +12,10 @@
 #include "board/position.h"
 #include "board/san.h"
 #include "board/zobrist.h"
+#include "board_support.h"
 #include "diagnostics/perft.h"
 
 namespace {
-
-Position FromFen(const char* fen) {
-    Position pos;
-    EXPECT_TRUE(SetFromFen(pos, fen));
-    return pos;
-}
-
-std::string Fen(const Position& pos) {
-    char buffer[FenBufferSize];
-    return GetFen(pos, buffer);
-}
-
-std::vector<std::string> MoveTexts(const MoveList& list) {
-    std::vector<std::string> texts;
-    char text[6];
-    for (int i = 0; i < list.count; ++i) texts.push_back(MoveToText(MoveAt(list, i), text));
-    return texts;
-}
-
-Bitboard Squares(std::initializer_list<const char*> names) {
-    Bitboard bb = 0;
-    for (const char* n : names) bb |= SquareBit((n[0] - 'a') + 8 * ('8' - n[1]));
-    return bb;
-}
-
-Move Parse(Position& pos, const char* text) {
-    return ParseMove(text, pos);
-}
-
-std::string San(Position& pos, const char* coordinate) {
-    char buffer[SanBufferSize];
-    Move m = ParseMove(coordinate, pos);
-    EXPECT_NE(m, 0u) << coordinate;
-    return MoveToSan(m, pos, buffer);
-}
-
-// Every field a move may touch, compared after make/unmake round trips.
-void ExpectSamePosition(const Position& a, const Position& b) {
-    for (int c = 0; c < 14; ++c) {
-        EXPECT_EQ(a.pieceBits[c], b.pieceBits[c]);
-        EXPECT_EQ(a.pieceCount[c], b.pieceCount[c]);
-    }
-    for (int k = 0; k < 2; ++k) {
-        EXPECT_EQ(a.colourBits[k], b.colourBits[k]);
-        EXPECT_EQ(a.kingSquare[k], b.kingSquare[k]);
-        EXPECT_EQ(a.material[k], b.material[k]);
-        EXPECT_EQ(a.phaseMaterial[k], b.phaseMaterial[k]);
-    }
-    for (int s = 0; s < 64; ++s) EXPECT_EQ(a.board[s], b.board[s]);
-    EXPECT_EQ(a.castling, b.castling);
-    EXPECT_EQ(a.epSquare, b.epSquare);
-    EXPECT_EQ(a.fiftyCounter, b.fiftyCounter);
-    EXPECT_EQ(a.hash, b.hash);
-    EXPECT_EQ(a.pawnHash, b.pawnHash);
-    EXPECT_EQ(a.ply, b.ply);
-    EXPECT_EQ(a.sideToMove, b.sideToMove);
-    EXPECT_EQ(a.undoCount, b.undoCount);
-}
 
 // Recomputes every redundant field from the board alone.
 void ExpectConsistent(const Position& pos) {
@@ -578,6 +521,9 @@ TEST(MalformedFen, GeneratorsAndMakeMoveStaySound) {
         "4k3/8/8/8/8/8/8/4K3 w KQkq -",     // rights without rooks
         "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -",
         "1r2k1r1/8/8/8/8/8/8/1R2K1R1 w KQkq -",
+        "rk2r2r/8/8/8/8/8/8/RK2R2R w HGFEDCBAhgfedcba -",  // every file named
+        "4k3/8/8/8/8/8/8/KR5R w KQkq -",                   // a king on its corner
+        "r3k2r/8/8/8/8/8/8/R3K2R w ABCDEFGHabcdefgh -",
         "8/8/8/8/8/8/8/8 w KQkq e3",        // no kings at all
         "KK6/8/8/8/8/8/8/kk6 w - -",        // two kings of each colour
         "QQQQQQQQ/Q7/8/8/8/8/8/K6k w - -",  // nine queens
@@ -649,6 +595,9 @@ TEST(MakeMove, IsLegalMoveAgreesWithMakeMove) {
         "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -",
         "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
         "8/8/8/KPp4r/8/8/8/7k w - c6",  // en passant exposing the king along the rank
+        "bqr1kbnr/ppppp2p/2n2p2/6p1/B1P5/2Q4P/PP1PPPP1/RK2BNRN b GAhc - 1 4",  // Chess960
+        "4k3/8/8/8/8/8/8/rR3K2 w B -",  // the castled king attacked through the rook's square
+        "1kr5/8/8/8/8/8/8/1KR5 w Cc -",
         "KK6/8/8/8/8/8/8/kk6 w - -",
         "8/8/8/8/8/8/8/8 w - -",
     };

@@ -475,6 +475,34 @@ TEST(BookProbeText, NoMoveWithoutAnEntryOrWithoutCountedSuccessors) {
     }
 }
 
+// Interfaces send FENs without the en-passant square of the double step that led to them;
+// the book keys such a position with it. Only a double step the position allows counts.
+TEST(BookProbeText, AFenWithoutTheEnPassantSquareFindsTheBook) {
+    ClearBook();
+    AddBookLine("e4 e5 Nf3");
+    struct Case {
+        const char* fen;
+        const char* bookText;
+    } cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1", "e5 100%"},
+        {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1", "e5 100%"},
+        {"rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2", "Nf3 100%"},
+        // The same placement, but Black to move again: White made no double step.
+        {"rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 2", ""},
+        // A pawn on e4 with a piece on e2 came from elsewhere.
+        {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPPNPPP/RNBQKB1R b KQkq - 0 1", ""},
+    };
+    for (const Case& c : cases) {
+        Position pos;
+        ASSERT_TRUE(SetFromFen(pos, c.fen));
+        std::string text;
+        Move m = ProbeBook(pos, text);
+        EXPECT_EQ(text, c.bookText) << c.fen;
+        EXPECT_EQ(m != 0, *c.bookText != '\0') << c.fen;
+    }
+    ClearBook();
+}
+
 TEST(BookProbeText, APinnedPieceIsNeverOffered) {
     const char* fen = "4r2k/8/8/8/8/8/4N3/4K3 w - - 0 1";
     Position pos, illegal, legal;

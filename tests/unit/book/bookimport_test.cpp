@@ -145,6 +145,28 @@ TEST(ImportGames, TagsOnlyAndEmptyFilesAddNoGame) {
     }
 }
 
+// A game's FEN tag sets its start (as Chess960 games have it); the next game without one starts
+// from the standard position again, and a game of another variant is not read.
+TEST(ImportGames, GamesFromTheirFenAndOnlyOfOurVariants) {
+    const char* chess960 = "bqr1kbnr/ppppp2p/2n2p2/6p1/B1P5/2Q4P/PP1PPPP1/RK2BNRN b GAhc - 1 4";
+    std::string text = std::string("[Event \"c960\"]\n[Variant \"Chess960\"]\n[FEN \"") + chess960 +
+                       "\"]\n\n4... O-O-O 5. O-O-O e5 *\n\n"
+                       "[Event \"two\"]\n\n1. d4 d5 *\n\n"
+                       "[Variant \"Crazyhouse\"]\n\n1. e4 e5 2. Nf3 *\n";
+    ScratchDir dir;
+    ClearBook();
+    Import(dir, text, "");
+    Position pos;
+    SetFromFen(pos, chess960);
+    EXPECT_EQ(CountOf(PositionKey(pos)), 1);  // the start, for the book to be probed there
+    for (const char* move : {"O-O-O", "O-O-O", "e5"}) {
+        Play(pos, move);
+        EXPECT_EQ(CountOf(PositionKey(pos)), 1) << move;
+    }
+    EXPECT_EQ(CountAfter("d4 d5"), 1);
+    EXPECT_EQ(CountAfter("e4"), -1);
+}
+
 TEST(ImportGames, AGameOfManyHundredPliesIsReadToThePlyLimit) {
     // Knights going out and back: 4 plies a round, 800 plies in all.
     std::string text = "[Event \"long\"]\n\n";

@@ -150,7 +150,7 @@ TEST_F(CheckInputTest, MultiPvChangeTakesAnyIntegerAndNothingElse) {
         {"setoptio x MultiPV y 6", 6},
         {"setoption name MultiPV value", 7},     // no fifth word
         {"setoption name MultiPVx value 2", 7},  // not exactly the name
-        {"setoption name multipv value 2", 7},
+        {"setoption name multipv value 2", 2},   // names in any case
         {"setoption name Hash value 2", 7},
         {"setoption", 7},
     };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/move.h"
 #include "board/position.h"
 #include "config_file.h"
 #include "frontend/commandloop.h"
@@ -46,6 +47,7 @@ class Options : public ::testing::Test {
         multiPV = saved.multiPv;
         ponderEnabled = saved.ponder;
         protocolMode = savedMode;
+        castlingText = CastlingText::KingToItsSquare;
     }
     Settings saved;
     ProtocolMode savedMode;
@@ -135,6 +137,31 @@ TEST_F(Options, NamesOfSeveralWordsAndTheValueAfterThem) {
     }
 }
 
+// UCI option names are not case-sensitive; interfaces send them as they like.
+TEST_F(Options, NamesInAnyCase) {
+    struct Case {
+        const char* line;
+        int32_t multiPv;
+        double hashMegabytes;
+    } cases[] = {
+        {"setoption name MultiPv value 3", 3, 32}, {"setoption name multipv value 4", 4, 32},
+        {"setoption name MULTIPV value 5", 5, 32}, {"setoption name hash value 16", 1, 16},
+        {"setoption name HASH value 8", 1, 8},     {"setoption name MultiPVs value 3", 1, 32},
+    };
+    for (const Case& c : cases) {
+        multiPV = 1;
+        ResizeHash(32);
+        SetOptionCommand(c.line);
+        EXPECT_EQ(multiPV, c.multiPv) << c.line;
+        EXPECT_NEAR(HashMegabytes(), c.hashMegabytes, 0.01) << c.line;
+    }
+    moveOverheadMs = 40;
+    SetOptionCommand("setoption name move overhead value 90");
+    EXPECT_EQ(moveOverheadMs, 90);
+    SetOptionLine("setoption name multiPV value 2", /*duringSearch*/ true);
+    EXPECT_EQ(multiPV, 2);
+}
+
 TEST_F(Options, DuringASearchOnlyMultiPvIsTaken) {
     uint64_t size = hashSize;
     SetOptionLine("setoption name Hash value 2", /*duringSearch*/ true);
@@ -147,12 +174,20 @@ TEST_F(Options, DuringASearchOnlyMultiPvIsTaken) {
     EXPECT_TRUE(ponderEnabled);
 }
 
+TEST_F(Options, Chess960WritesCastlingAsTheKingTakingItsRook) {
+    SetOptionCommand("setoption name UCI_Chess960 value true");
+    EXPECT_EQ(castlingText, CastlingText::KingTakesRook);
+    SetOptionCommand("setoption name UCI_Chess960 value false");
+    EXPECT_EQ(castlingText, CastlingText::KingToItsSquare);
+}
+
 TEST_F(Options, ClearHashButtonAndNewGameEmptyTheTable) {
     ResizeHash(1);
     Position pos;
     SetStartPosition(pos);
     HashEntry entry;
-    for (const char* line : {"setoption name Clear Hash", "ucinewgame"}) {
+    for (const char* line :
+         {"setoption name Clear Hash", "setoption name clear hash", "ucinewgame"}) {
         StoreHash(pos, 0, 5, 10, Exact, 0);
         ASSERT_TRUE(FindHashEntry(pos, entry));
         ExecuteLine(line);

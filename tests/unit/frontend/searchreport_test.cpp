@@ -23,6 +23,7 @@ class SearchOutput : public ::testing::Test {
         savedMultiPv = multiPV;
         savedNodes = Thread().nodes;
         limitStrength = false;
+        Thread().selDepth = 0;
         for (RootLine& entry : Thread().rootLines) {
             entry.line.clear();
             entry.score = -Infinity;
@@ -177,9 +178,12 @@ TEST_F(SearchOutput, UciPrintsTheBestLinesFirstThenTheSummary) {
     std::vector<long long> times, rates;
     text = MaskNumbers(MaskNumbers(text, " time ", &times), " nps ", &rates);
     EXPECT_EQ(text,
-              "info multipv 1 depth 6 score cp 35 time # nodes 90000 nps # pv e2e4 e7e5 \n"
-              "info multipv 2 depth 6 score cp 35 time # nodes 90000 nps # pv g1f3 \n"
-              "info multipv 3 depth 6 score cp 20 time # nodes 90000 nps # pv d2d4 \n"
+              "info multipv 1 depth 6 seldepth 6 score cp 35 time # nodes 90000 nps # hashfull 0 "
+              "pv e2e4 e7e5 \n"
+              "info multipv 2 depth 6 seldepth 6 score cp 35 time # nodes 90000 nps # hashfull 0 "
+              "pv g1f3 \n"
+              "info multipv 3 depth 6 seldepth 6 score cp 20 time # nodes 90000 nps # hashfull 0 "
+              "pv d2d4 \n"
               "info time # nodes 90000 nps #\n");
     ASSERT_EQ(times.size(), 4u);
     ASSERT_EQ(rates.size(), 4u);
@@ -206,8 +210,10 @@ TEST_F(SearchOutput, UciLineCountFollowsMultiPv) {
     for (int32_t count : {5, 128, 100000, INT32_MAX}) {
         multiPV = count;
         EXPECT_EQ(masked(UciLines(2)),
-                  "info multipv 1 depth 2 score cp 30 time # nodes 500 nps # pv e2e4 \n"
-                  "info multipv 2 depth 2 score cp 10 time # nodes 500 nps # pv a2a3 \n" +
+                  "info multipv 1 depth 2 seldepth 2 score cp 30 time # nodes 500 nps # hashfull 0 "
+                  "pv e2e4 \n"
+                  "info multipv 2 depth 2 seldepth 2 score cp 10 time # nodes 500 nps # hashfull 0 "
+                  "pv a2a3 \n" +
                       summary)
             << count;
     }
@@ -242,6 +248,8 @@ TEST_F(SearchOutput, UciWithoutElapsedTimeHasNoNpsAndNoSummary) {
     StartSearchClock();
     std::string text = UciLines(1);
     if (ElapsedMs() == 0) {
-        EXPECT_EQ(text, "info multipv 1 depth 1 score cp 12 time 0 nodes 42 pv c2c4 \n");
+        EXPECT_EQ(
+            text,
+            "info multipv 1 depth 1 seldepth 1 score cp 12 time 0 nodes 42 hashfull 0 pv c2c4 \n");
     }
 }

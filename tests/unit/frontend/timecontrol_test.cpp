@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "board/position.h"
 #include "frontend/commandloop.h"
@@ -27,8 +28,11 @@ class TimeControl : public ::testing::Test {
         saved = searchLimits;
         savedIncrement = incrementMs;
         incrementMs = 0;
+        ClearDepthLimit();
     }
     void TearDown() override {
+        ClearDepthLimit();
+        StCommand("st 0");
         searchLimits = saved;
         incrementMs = savedIncrement;
     }
@@ -101,7 +105,7 @@ TEST_F(TimeControl, LimitTakesTheFourthWordAsIncrement) {
     EXPECT_EQ(incrementMs, 2000);
 }
 
-TEST_F(TimeControl, FixedLimitsReplaceAllFields) {
+TEST_F(TimeControl, FixedTimeAndNodesReplaceTheTimeLimits) {
     StCommand("st 2.5");
     ExpectLimits(2500, 0, 0, 2500, 2500, "st 2.5");
     StCommand("st 1e30");
@@ -109,7 +113,7 @@ TEST_F(TimeControl, FixedLimitsReplaceAllFields) {
     SnCommand("sn 5000000000");
     ExpectLimits(0, 0, 5000000000ULL, 0, 0, "sn");
     SdCommand("sd 7");
-    ExpectLimits(0, 7, 0, 0, 0, "sd");
+    ExpectLimits(0, 7, 5000000000ULL, 0, 0, "sd keeps the node limit");
     // 0 sets no limit; a negative time or count, which would wrap, is the least there is.
     struct Least {
         void (*handler)(const char*);
@@ -124,10 +128,13 @@ TEST_F(TimeControl, FixedLimitsReplaceAllFields) {
         {SdCommand, "sd 99999999999", {0, INT32_MAX, 0, 0, 0}},
     };
     for (const Least& l : least) {
+        ClearDepthLimit();
+        SetLimits(0, 0, 0, 0, 0);
         l.handler(l.line);
         ExpectLimits(l.limits.timeBudget, l.limits.depthLimit, l.limits.nodeLimit, l.limits.hardMs,
                      l.limits.softMs, l.line);
     }
+    ClearDepthLimit();
     struct Missing {
         void (*handler)(const char*);
         const char* line;
@@ -139,13 +146,35 @@ TEST_F(TimeControl, FixedLimitsReplaceAllFields) {
     }
 }
 
-TEST_F(TimeControl, DepthAndTimeReplaceEachOther) {
-    SdCommand("sd 4");
-    TimeCommand("time 6000");
-    ExpectLimits(60000, 0, 0, 3000, 1500, "sd then time");
-    TimeCommand("time 6000");
-    SdCommand("sd 4");
-    ExpectLimits(0, 4, 0, 0, 0, "time then sd");
+// xboard sends "level" or "st", then "sd", and "time" before every move: the depth holds under
+// any clock, and under "st" the clock is the move's own time, less the move's overhead.
+TEST_F(TimeControl, DepthAndFixedTimeHoldUnderTheClock) {
+    struct Case {
+        std::vector<const char*> lines;
+        int32_t timeBudget, depth, hard, soft;
+    } cases[] = {
+        {{"sd 4", "time 6000"}, 60000, 4, 3000, 1500},
+        {{"time 6000", "sd 4"}, 60000, 4, 3000, 1500},
+        {{"level 40 5 0", "sd 4", "time 30000"}, 300000, 4, 7142, 3571},
+        {{"st 3", "time 300"}, 2960, 0, 2960, 2960},
+        {{"st 3", "sd 4", "time 300"}, 2960, 4, 2960, 2960},
+        {{"st 3", "time 100000"}, 3000, 0, 3000, 3000},
+        {{"st 3", "time 2"}, 1, 0, 1, 1},
+        {{"st 3", "level 0 1 0", "time 6000"}, 60000, 0, 3000, 1500},
+        {{"st 3", "sn 1000", "time 6000"}, 60000, 0, 3000, 1500},
+        {{"st 0", "time 6000"}, 60000, 0, 3000, 1500},
+        {{"sd 4", "new", "time 6000"}, 60000, 0, 3000, 1500},
+    };
+    for (const Case& c : cases) {
+        std::string context;
+        for (const char* line : c.lines) {
+            ExecuteLine(line);
+            context += std::string(line) + "; ";
+        }
+        ExpectLimits(c.timeBudget, c.depth, 0, c.hard, c.soft, context);
+        ExecuteLine("new");
+        ExecuteLine("level 0 0 0");
+    }
 }
 
 TEST(TimeExtension, OnlyWhenTheClockHoldsMoreThanTenHardLimits) {

@@ -184,8 +184,8 @@ TEST_F(UciCommands, SetOptionChangesTheStrengthLimitAndMultiPv) {
         {"setoption name MultiPV value 99999999999999999999", false, 2000000, 128},
         {"setoption name MultiPV value x", false, 2000000, 1},
         {"setoption name MultiPV value 3x", false, 2000000, 1},
-        // Names are exact and case-sensitive; a known name without a value does nothing.
-        {"setoption name multipv value 3", false, 2000000, 1},
+        // Names are exact but in any case; a known name without a value does nothing.
+        {"setoption name multipv value 3", false, 2000000, 3},
         {"setoption name MultiPVs value 3", false, 2000000, 1},
         {"setoption name MultiPV", false, 2000000, 1},
         {"setoption name MultiPV value", false, 2000000, 1},

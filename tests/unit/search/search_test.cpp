@@ -460,6 +460,9 @@ TEST_F(Search, FixedDepthFiguresAreReproducible) {
             EXPECT_EQ(Thread().nodes, c.nodes) << c.fen;
             EXPECT_EQ(result.score, c.score) << c.fen;
             EXPECT_EQ(LineText(result.line), c.line) << c.fen;
+            // The last iteration's deepest node lies at its depth or beyond, in quiescence.
+            EXPECT_GE(Thread().selDepth, c.depth) << c.fen;
+            EXPECT_LT(Thread().selDepth, MaxPly) << c.fen;
         }
     }
 }

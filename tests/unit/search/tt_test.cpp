@@ -198,6 +198,26 @@ TEST_F(HashTable, ClearEmptiesTheKeys) {
     EXPECT_EQ(Lookup(zeroKey).move, 4321u);  // only the key check is cleared
 }
 
+// The share in use comes from the first thousand slots, or from all of a smaller table.
+TEST_F(HashTable, FullnessIsSampledAndClearedToZero) {
+    // A position whose key is key, which goes to slot key mod the size.
+    auto store = [this](uint64_t key) {
+        Position other = pos;
+        other.hash = key ^ uint64_t(other.castling) ^ uint64_t(other.epSquare);
+        StoreHash(other, 4321, 2, 8, Exact, 0);
+    };
+    ResizeHashEntries(4);
+    EXPECT_EQ(HashFullPermille(), 0);
+    for (uint64_t key : {1, 2, 3}) store(key);
+    EXPECT_EQ(HashFullPermille(), 750);
+    ResizeHashEntries(100000);
+    // Slots 1, 3, ..., 999 of the sampled 1000, and others past them.
+    for (uint64_t key = 1; key < 3000; key += 2) store(key);
+    EXPECT_EQ(HashFullPermille(), 500);
+    ClearHash();
+    EXPECT_EQ(HashFullPermille(), 0);
+}
+
 }  // namespace
 
 namespace {

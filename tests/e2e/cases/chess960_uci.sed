@@ -1,0 +1,2 @@
+/^info (time|currmove) /d
+s/ time [0-9]+ nodes [0-9]+( nps [0-9]+)? / time T nodes N /
