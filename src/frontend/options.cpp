@@ -130,14 +130,16 @@ void PrintOptions(OptionForm form) {
 
 namespace {
 
-// value is nullptr when the line gives none; a button needs none, other options do.
-void ApplyOption(const Option& option, const char* value, bool duringSearch) {
-    if (duringSearch && !option.duringSearch) return;
+// value is nullptr when the line gives none; a button needs none, other options do. False
+// when the option must wait for the search to end.
+bool ApplyOption(const Option& option, const char* value, bool duringSearch) {
+    if (duringSearch && !option.duringSearch) return false;
     if (option.type == OptionType::Button) {
         option.handler(nullptr);
     } else if (value) {
         option.handler(value);
     }
+    return true;
 }
 
 }  // namespace
@@ -155,10 +157,10 @@ void SetOptionLine(const char* line, bool duringSearch) {
     }
 }
 
-void SetXboardOption(const char* line, bool duringSearch) {
+bool SetXboardOption(const char* line, bool duringSearch) {
     // "option NAME[=VALUE]": the name runs from the second word to the "=" or the end.
     const char* name = FindWord(line, 1);
-    if (!name) return;
+    if (!name) return true;
     const char* equals = strchr(name, '=');
     size_t length = equals ? size_t(equals - name) : strlen(name);
     while (length > 0 && name[length - 1] == ' ') --length;
@@ -167,9 +169,9 @@ void SetXboardOption(const char* line, bool duringSearch) {
             continue;
         }
         // "NAME=" gives no value, as a setoption line without one.
-        ApplyOption(option, equals && equals[1] ? equals + 1 : nullptr, duringSearch);
-        return;
+        return ApplyOption(option, equals && equals[1] ? equals + 1 : nullptr, duringSearch);
     }
+    return true;
 }
 
 void XboardOptionCommand(const char* line) {

@@ -17,7 +17,8 @@ void SetOptionLine(const char* line, bool duringSearch);
 // The "setoption" command of the loop.
 void SetOptionCommand(const char* line);
 // Serves xboard's "option NAME[=VALUE]" (a button without "=VALUE") through the same rows.
-void SetXboardOption(const char* line, bool duringSearch);
+// False when, during a search, the option must wait for its end.
+bool SetXboardOption(const char* line, bool duringSearch);
 // The "option" command of the loop.
 void XboardOptionCommand(const char* line);
 // Sets the option of that exact name, as xboard's "memory" (Hash) and "cores" (Threads) do.
