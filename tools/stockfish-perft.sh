@@ -3,7 +3,8 @@
 # Debian's stockfish ("apt-get install stockfish", its "go perft") side by side: each case
 # is run RUNS times (default 3) by both programs in turns, each run timed from start to
 # exit less the median time of a run that only starts and quits; prints the median speeds
-# and their ratio, and fails when the engine's total is not the published one.
+# and their ratio, and fails when the engine's total is not the published one (for the
+# Chess960 cases, the one of Debian's stockfish 15.1).
 set -eu
 talun=$(realpath "${1:-build/64/talun}")
 stockfish=${STOCKFISH:-/usr/games/stockfish}
@@ -31,15 +32,15 @@ startup() {  # startup PROGRAM: median time of a run that only quits
 talun_start=$(startup "$talun")
 stockfish_start=$(startup "$stockfish")
 
-measure() {  # measure NAME FEN DEPTH NODES
-  local talun_times=() stockfish_times=()
+measure() {  # measure NAME FEN DEPTH NODES [STOCKFISH_SETUP]
+  local talun_times=() stockfish_times=() setup=${5:-}
   for ((run = 0; run < runs; run++)); do
     talun_times+=($(micros "$talun" "setboard $2"$'\n'"perft $3"$'\nquit\n'))
     if ! grep -q "^ Nodes: $4\$" "$scratch/output"; then
       echo "MISMATCH $1 depth $3: the engine's total is not $4" >&2
       exit 1
     fi
-    stockfish_times+=($(micros "$stockfish" "position fen $2"$'\n'"go perft $3"$'\nquit\n'))
+    stockfish_times+=($(micros "$stockfish" "$setup""position fen $2"$'\n'"go perft $3"$'\nquit\n'))
   done
   local t s
   t=$(printf '%s\n' "${talun_times[@]}" | median)
@@ -55,3 +56,8 @@ measure initial "$start w KQkq - 0 1" 6 119060324
 measure initial "$start w KQkq - 0 1" 7 3195901860
 measure kiwipete "$kiwipete w KQkq - 0 1" 5 193690690
 measure kiwipete "$kiwipete w KQkq - 0 1" 6 8031647685
+# Chess960: a middle game with rights on both wings, a double-Chess960 start (Shredder-FEN).
+chess960=$'setoption name UCI_Chess960 value true\n'
+measure c960mid "bqr1kbnr/ppppp2p/2n2p2/6p1/B1P5/2Q4P/PP1PPPP1/RK2BNRN b GAhc - 1 4" 6 675225154 \
+  "$chess960"
+measure c960dbl "rkrnnqbb/pppppppp/8/8/8/8/PPPPPPPP/QNBBNRKR w HFca - 0 1" 6 121109031 "$chess960"

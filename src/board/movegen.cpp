@@ -214,6 +214,8 @@ bool NoneAttacked(const Position& pos, Bitboard squares, int by) {
 // standard corner that holds no rook, and castling must not move a piece that is not there.
 template <typename Sink>
 void AddCastling(Sink& list, const Position& pos, int us) {
+    uint8_t rights = us == White ? WhiteKingSide | WhiteQueenSide : BlackKingSide | BlackQueenSide;
+    if (!(pos.castling & rights)) return;  // most positions of a game
     Bitboard occupied = Occupied(pos);
     for (bool kingSide : {true, false}) {
         int right = CastlingRight(us, kingSide);

@@ -103,14 +103,16 @@ void AddCastlingRight(Position& pos, char letter) {
     pos.castlingPaths[right].rook = uint8_t(rook);
 }
 
-// X-FEN: KQkq for the outermost rook of its wing, else its file.
+// X-FEN: KQkq for the outermost rook of its wing, else its file. A right whose rook is not
+// there (the standard meaning of a letter that found none) keeps its KQkq letter.
 char CastlingLetter(const Position& pos, int right) {
     int colour = right / 2;
     bool kingSide = right % 2 == 0;
     const CastlingPath& path = pos.castlingPaths[right];
     Square outermost = OutermostRook(pos, colour, path.king, kingSide);
-    char letter = outermost == NoSquare || outermost == path.rook ? (kingSide ? 'K' : 'Q')
-                                                                  : char('A' + FileOf(path.rook));
+    bool inner =
+        outermost != NoSquare && outermost != path.rook && pos.board[path.rook] == (Rook | colour);
+    char letter = inner ? char('A' + FileOf(path.rook)) : (kingSide ? 'K' : 'Q');
     return colour == Black ? char(letter + ('a' - 'A')) : letter;
 }
 

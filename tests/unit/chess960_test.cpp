@@ -110,7 +110,10 @@ TEST(Chess960Fen, CastlingFieldsOfEveryForm) {
         EXPECT_EQ(rooks, c.rooks);
         std::string fen = Fen(pos);
         EXPECT_EQ(fen.substr(fen.find(' ') + 3, fen.rfind(' ') - fen.find(' ') - 3), c.printed);
-    }
+    }  // Such a letter prints so even when a rook comes to its wing later.
+    Position pos = FromFen("4k3/8/8/8/8/8/1R6/4K3 w Q -");
+    ASSERT_TRUE(MakeMove(pos, Parse(pos, "b2b1")));
+    EXPECT_EQ(Fen(pos), "4k3/8/8/8/8/8/8/1R2K3 b Q -");
 }
 
 TEST(Chess960Fen, KeysOfStandardRightsStayAndOthersDiffer) {
