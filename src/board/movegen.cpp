@@ -273,6 +273,15 @@ int CountLegalMoves(const Position& pos) {
     return counter.count;
 }
 
+bool IsLegalIn(const Position& pos, Move m) {
+    MoveList list;
+    GenerateAllMoves(list, pos);
+    for (int i = 0; i < list.count; ++i) {
+        if (MoveAt(list, i) == m) return IsLegalMove(pos, m);
+    }
+    return false;
+}
+
 void GenerateCaptures(MoveList& moves, const Position& pos) {
     moves.count = 0;
     ListSink list{moves};

@@ -36,3 +36,6 @@ void GenerateEvasions(MoveList& list, const Position& pos);
 // The number of legal moves, counted without making them (leaf counting); equals the moves of
 // GenerateAllMoves that MakeMove accepts.
 int CountLegalMoves(const Position& pos);
+// True when m is one of the position's legal moves: a move word from elsewhere (a list kept
+// from another position) is tested before it is made.
+bool IsLegalIn(const Position& pos, Move m);

@@ -37,6 +37,13 @@ int64_t ReadLong(const char* text) {
     return ReadSaturating<int64_t>(text);
 }
 
+bool IsIntegerWord(const char* text) {
+    if (*text == '+' || *text == '-') ++text;
+    if (!isdigit(static_cast<unsigned char>(*text))) return false;
+    while (isdigit(static_cast<unsigned char>(*text))) ++text;
+    return *text == '\0' || *text == ' ';
+}
+
 double ReadFloat(const char* text) {
     while (isspace(static_cast<unsigned char>(*text))) ++text;
     // Copy only the accepted form (sign, digits, point, fraction, exponent) so that strtod

@@ -6,6 +6,9 @@
 // Leading spaces skipped, optional sign, digits up to the first other character; no digits
 // read as 0. Values beyond the type's range saturate at its limits.
 int32_t ReadInt(const char* text);
+// Whether the word at text (up to a space or the end) is an optionally signed decimal
+// integer and nothing else.
+bool IsIntegerWord(const char* text);
 int64_t ReadLong(const char* text);
 double ReadFloat(const char* text);
 // A double converted by truncation toward zero, saturating at the int32 range (NaN gives 0).

@@ -41,13 +41,14 @@ void CompleteCastlingPaths(Position& pos) {
         CastlingPath& path = pos.castlingPaths[right];
         int colour = right / 2;
         bool kingSide = right % 2 == 0;
-        Square kingTo = OnBackRow(colour, kingSide ? FileG : FileC);
-        Square rookTo = OnBackRow(colour, kingSide ? FileF : FileD);
+        Square kingTo = OnBackRow(colour, KingToFile(kingSide));
+        Square rookTo = OnBackRow(colour, RookToFile(kingSide));
         Bitboard own = SquareBit(path.king) | SquareBit(path.rook);
         path.mustBeSafe = RowSpan(path.king, kingTo);
         path.mustBeEmpty = (path.mustBeSafe | RowSpan(path.rook, rookTo)) & ~own;
         Move plain = EncodeMove(path.king, kingTo, King | colour);
-        bool standard = FileOf(path.king) == 4 && FileOf(path.rook) == (kingSide ? 7 : 0);
+        bool standard =
+            FileOf(path.king) == StandardKingFile && FileOf(path.rook) == CornerFile(kingSide);
         path.move =
             standard ? plain : EncodeMove(path.king, path.rook, King | colour) | CastlingFlag;
         if (pos.castling & (1 << right)) {
@@ -69,7 +70,7 @@ void CompleteCastlingPaths(Position& pos) {
 // The rook of a wing furthest from the king, or NoSquare.
 Square OutermostRook(const Position& pos, int colour, Square king, bool kingSide) {
     int step = kingSide ? -1 : 1;
-    for (Square sq = OnBackRow(colour, kingSide ? 7 : 0); sq != king; sq += step) {
+    for (Square sq = OnBackRow(colour, CornerFile(kingSide)); sq != king; sq += step) {
         if (pos.board[sq] == (Rook | colour)) return sq;
     }
     return NoSquare;
@@ -87,8 +88,8 @@ void AddCastlingRight(Position& pos, char letter) {
         kingSide = upper == 'K';
         if (kingHome) rook = OutermostRook(pos, colour, king, kingSide);
         if (rook == NoSquare) {  // the standard meaning
-            king = OnBackRow(colour, 4);
-            rook = OnBackRow(colour, kingSide ? 7 : 0);
+            king = OnBackRow(colour, StandardKingFile);
+            rook = OnBackRow(colour, CornerFile(kingSide));
         }
     } else if (upper >= 'A' && upper <= 'H') {
         rook = OnBackRow(colour, upper - 'A');
@@ -136,8 +137,8 @@ void ClearPosition(Position& pos) {
     pos.undoCount = 0;
     for (int right = 0; right < CastlingRights; ++right) {
         int colour = right / 2;
-        pos.castlingPaths[right].king = uint8_t(OnBackRow(colour, 4));
-        pos.castlingPaths[right].rook = uint8_t(OnBackRow(colour, right % 2 == 0 ? 7 : 0));
+        pos.castlingPaths[right].king = uint8_t(OnBackRow(colour, StandardKingFile));
+        pos.castlingPaths[right].rook = uint8_t(OnBackRow(colour, CornerFile(right % 2 == 0)));
     }
     CompleteCastlingPaths(pos);
 }

@@ -88,7 +88,18 @@ constexpr bool IsCastling(Move m) {
            m == BlackCastleKingSide || m == BlackCastleQueenSide;
 }
 
-constexpr int FileG = 6, FileF = 5, FileD = 3, FileC = 2;
+// Files of castling: where the king and its rooks stand in the standard start, and where
+// king and rook go on either wing.
+constexpr int StandardKingFile = 4;
+constexpr int CornerFile(bool kingSide) {
+    return kingSide ? 7 : 0;
+}
+constexpr int KingToFile(bool kingSide) {
+    return kingSide ? 6 : 2;
+}
+constexpr int RookToFile(bool kingSide) {
+    return kingSide ? 5 : 3;
+}
 
 // Where king and rook of a castling stand before and after it.
 struct CastlingSquares {
@@ -99,7 +110,7 @@ constexpr CastlingSquares CastlingSquaresOf(Move castling) {
     Square rookFrom = (castling & CastlingFlag) ? to : (to > from ? from + 3 : from - 4);
     Square row = from & 56;
     bool kingSide = rookFrom > from;
-    return {from, row + (kingSide ? FileG : FileC), rookFrom, row + (kingSide ? FileF : FileD)};
+    return {from, row + KingToFile(kingSide), rookFrom, row + RookToFile(kingSide)};
 }
 constexpr bool IsKingSideCastling(Move castling) {
     return CastlingSquaresOf(castling).rookFrom > MoveFrom(castling);

@@ -29,7 +29,7 @@ void InitZobrist() {
     SideKey = NextRandom64();
     // Drawn last, so that every earlier key stays what it was.
     for (int right = 0; right < 4; ++right) {
-        int cornerFile = right % 2 == 0 ? 7 : 0;
+        int cornerFile = CornerFile(right % 2 == 0);
         for (int file = 0; file < 8; ++file) {
             uint64_t key = NextRandom64();
             CastlingFileKeys[right][file] = file == cornerFile ? 0 : key;

@@ -1,15 +1,21 @@
 #include "book/book.h"
 
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/san.h"
+#include "board/textfile.h"
 #include "board/zobrist.h"
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
@@ -71,7 +77,14 @@ bool ReadTextPiece(FILE* file, char* buffer, int capacity) {
         if (c == '\n') break;
     }
     buffer[length] = '\0';
-    return length > 0;
+    if (length == 0) return false;
+    // The carriage return of a CRLF line end is no part of the text.
+    if (buffer[length - 1] == '\n') {
+        length = int(LengthWithoutLineEnd(buffer, size_t(length)));
+        buffer[length++] = '\n';
+        buffer[length] = '\0';
+    }
+    return true;
 }
 
 void ClearBook() {
@@ -81,7 +94,7 @@ void ClearBook() {
 }
 
 bool LoadBookFile(const char* path) {
-    FILE* file = fopen(path, "rb");
+    FILE* file = OpenFile(path, "rb");
     if (!file) {
         Output("can't open %s\n", path);
         return false;
@@ -93,23 +106,66 @@ bool LoadBookFile(const char* path) {
         int32_t count = int32_t(uint32_t(ReadLittleEndian(record + 8, 4)));
         AddBookCount(key, count);
     }
+    bool failed = ferror(file) != 0;
     fclose(file);
+    if (failed) Output("error reading %s\n", path);
     Output("%s: %d nodes\n", path, int(book.entries.size()));
     return true;
 }
 
-bool SaveBookFile(const char* path) {
-    FILE* file = fopen(path, "wb");
-    if (!file) return false;
-    if (!book.entries.empty()) Output("writing %s...\n", path);
+namespace {
+
+// Writes every record to a new file beside target and puts it in target's place only once
+// all of it is written and closed, so that a failed save leaves the old file whole. False,
+// with errno telling why, on any failure.
+bool WriteBookRecords(const std::string& target) {
+    std::string temporary = target + ".XXXXXX";
+    int descriptor = mkstemp(temporary.data());
+    if (descriptor < 0) return false;
+    // The permissions a file made by fopen would have.
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(descriptor, 0666 & ~mask);
+    FILE* file = fdopen(descriptor, "wb");
+    int error = file ? 0 : errno;
     unsigned char record[RecordSize];
-    for (const auto& [key, count] : book.entries) {
-        WriteLittleEndian(record, key, 8);
-        WriteLittleEndian(record + 8, uint32_t(count), 4);
-        fwrite(record, 1, RecordSize, file);
+    for (auto entry = book.entries.begin(); error == 0 && entry != book.entries.end(); ++entry) {
+        WriteLittleEndian(record, entry->first, 8);
+        WriteLittleEndian(record + 8, uint32_t(entry->second), 4);
+        if (fwrite(record, 1, RecordSize, file) != RecordSize) error = errno;
     }
-    bool written = !ferror(file);
-    return fclose(file) == 0 && written;
+    if (file && fclose(file) != 0 && error == 0) error = errno;
+    if (!file) close(descriptor);
+    if (error == 0 && rename(temporary.c_str(), target.c_str()) == 0) return true;
+    if (error == 0) error = errno;
+    unlink(temporary.c_str());
+    errno = error;
+    return false;
+}
+
+}  // namespace
+
+bool SaveBookFile(const char* path) {
+    if (*path == '\0') {
+        Output("book save: no file name\n");
+        return false;
+    }
+    // A link is followed, so that the file it names is replaced and not the link; anything
+    // but a file (a directory, a device) is left alone.
+    std::string target = path;
+    struct stat status;
+    if (stat(path, &status) == 0) {
+        char resolved[PATH_MAX];
+        if (!S_ISREG(status.st_mode)) {
+            Output("can't write %s: not a file\n", path);
+            return false;
+        }
+        if (realpath(path, resolved)) target = resolved;
+    }
+    if (!book.entries.empty()) Output("writing %s...\n", path);
+    if (WriteBookRecords(target)) return true;
+    Output("can't write %s: %s\n", path, strerror(errno));
+    return false;
 }
 
 void AddBookLine(const char* line) {
@@ -130,7 +186,7 @@ namespace {
 // Builds the book from the text file at path; false (and nothing printed) when it cannot be
 // opened.
 bool LoadBookText(const std::string& path) {
-    FILE* file = fopen(path.c_str(), "r");
+    FILE* file = OpenFile(path.c_str(), "r");
     if (!file) return false;
     Output("reading %s...\n", path.c_str());
     char line[BookLineSize];

@@ -27,6 +27,8 @@ void SeedBookRandom();
 
 void ClearBook();
 bool LoadBookFile(const char* path);
+// Replaces the file at path (or makes it) with every record, or, saying why, leaves it as
+// it was.
 bool SaveBookFile(const char* path);
 // Loads book.bin, else book.txt, from the working directory, else from the first of the
 // directories that holds either; with none the book knows only the starting position.

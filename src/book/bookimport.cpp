@@ -9,6 +9,7 @@
 
 #include "board/makemove.h"
 #include "board/san.h"
+#include "board/textfile.h"
 #include "book/book.h"
 #include "frontend/output.h"
 
@@ -106,7 +107,7 @@ void ImportGames(const char* arguments) {
     std::vector<std::string> words = SplitWords(arguments);
     if (words.empty()) return;
     const char* path = words[0].c_str();
-    FILE* file = fopen(path, "r");
+    FILE* file = OpenFile(path, "r");
     if (!file) {
         printf("can't open %s\n", path);
         return;

@@ -5,6 +5,7 @@
 
 #include "board/move.h"
 #include "board/san.h"
+#include "board/textfile.h"
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
 #include "search/driver.h"
@@ -15,8 +16,6 @@
 #include "search/tt.h"
 
 namespace {
-
-constexpr int PieceSize = 256;  // a line is read in pieces of at most 255 characters
 
 // Whether the move the search prefers answers the line: one of its bm moves, or for a line
 // with am and no bm any move it does not list. Moves are looked for as SAN or coordinate
@@ -69,6 +68,25 @@ void ReportEpdIteration(const IterationReport& report) {
     if (decided) stopRequest = StopMove;
 }
 
+// True when the word appears in the line on its own: an EPD operation's opcode.
+bool HasWord(const std::string& line, const char* word) {
+    for (const char* at = FindWord(line.c_str(), 0); at; at = FindWord(at, 1)) {
+        if (strncmp(at, word, strlen(word)) == 0 && strchr(" ;", at[strlen(word)])) return true;
+    }
+    return false;
+}
+
+// A line the runner tests: a position with one king of each colour and a bm or am
+// operation to judge the answer by. Anything else would be searched and scored for nothing.
+bool ReadTestPosition(const std::string& line, Position& pos) {
+    if (!HasWord(line, "bm") && !HasWord(line, "am")) return false;
+    Position read;
+    if (!SetFromFen(read, line.c_str())) return false;
+    if (read.pieceCount[WhiteKing] != 1 || read.pieceCount[BlackKing] != 1) return false;
+    pos = read;
+    return true;
+}
+
 }  // namespace
 
 void EpdTestCommand(const char* line) {
@@ -78,7 +96,7 @@ void EpdTestCommand(const char* line) {
         return;
     }
     std::string name(word, strcspn(word, " "));
-    FILE* file = fopen(name.c_str(), "rt");
+    FILE* file = OpenFile(name.c_str(), "rt");
     if (!file) {
         Output("Unable to open file: %s\n", name.c_str());
         return;
@@ -87,6 +105,7 @@ void EpdTestCommand(const char* line) {
     const char* confirmations = FindWord(line, 3);
     RunEpdSuite(file, confirmations ? ReadInt(confirmations) : 3,
                 seconds ? ReadFloat(seconds) : 1.0);
+    if (ferror(file)) Output("error reading %s\n", name.c_str());
     fclose(file);
 }
 
@@ -96,14 +115,16 @@ void RunEpdSuite(FILE* file, int confirmations, double seconds) {
     SetLimits(0, 0, 0, ms, ms);
     int total = 0, solved = 0;
     double sumSquares = 0.0;
-    char piece[PieceSize];
-    while (fgets(piece, PieceSize, file)) {
-        bool ok = SetFromFen(gamePosition, piece);
-        Output("%s", piece);
-        Output("\n");
-        if (!ok) break;
+    std::string line;
+    for (int number = 1; ReadTextLine(file, line); ++number) {
+        if (line.find_first_not_of(' ') == std::string::npos) continue;
+        if (!ReadTestPosition(line, gamePosition)) {
+            Output("line %d is no test position (a FEN with bm or am): skipped\n", number);
+            continue;
+        }
+        Output("%s\n\n", line.c_str());
         double time = 0.0;
-        RunEpdPosition(gamePosition, piece, confirmations, total, solved, time);
+        RunEpdPosition(gamePosition, line.c_str(), confirmations, total, solved, time);
         if (stopRequest == StopQuit) break;
         sumSquares += time * time;
         Output("\nScore: %d / ", solved);
@@ -117,8 +138,10 @@ void RunEpdSuite(FILE* file, int confirmations, double seconds) {
 void RunEpdPosition(const Position& position, const char* line, int confirmations, int& total,
                     int& solved, double& time) {
     SearchThread& thread = MainSearchThread();
-    ResetSearch(thread, EpdTesting);
+    // The clock starts once the table is empty: emptying a large one takes longer than a
+    // short time per position.
     ClearSearchMemory();
+    ResetSearch(thread, EpdTesting);
     progress = {
         line, confirmations, 0, 0, searchLimits.hardMs / 1000.0, searchHooks.reportIteration};
     searchHooks.reportIteration = ReportEpdIteration;

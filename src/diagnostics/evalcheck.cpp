@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "board/position.h"
+#include "board/textfile.h"
 #include "eval/evaluate.h"
 #include "frontend/commandloop.h"
 #include "frontend/input.h"
@@ -25,18 +26,16 @@ bool CopyWord(const char* line, int index, char* buffer) {
 }
 
 FILE* OpenPositionFile(const char* name) {
-    FILE* file = fopen(name, "r");
+    FILE* file = OpenFile(name, "r");
     if (!file) Output("Can't open file: %s\n", name);
     return file;
 }
 
-// Reads the next piece of a line (at most LineBufferSize - 1 characters) and removes its
-// last character when that is a newline or a carriage return.
+// Reads the next piece of a line (at most LineBufferSize - 1 characters) without its line
+// end.
 bool ReadPositionLine(FILE* file, char* buffer) {
     if (!fgets(buffer, LineBufferSize, file)) return false;
-    size_t length = strlen(buffer);
-    if (length > 0 && (buffer[length - 1] == '\n' || buffer[length - 1] == '\r'))
-        buffer[length - 1] = '\0';
+    StripLineEnd(buffer);
     return true;
 }
 

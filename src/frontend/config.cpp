@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "board/textfile.h"
 #include "frontend/output.h"
 
 ConfigTable configTable;
@@ -27,8 +28,7 @@ const char* SkipSpaces(const char* text) {
 }
 
 void ReadPiece(ConfigTable& table, char* piece) {
-    size_t length = strlen(piece);
-    if (length > 0 && piece[length - 1] == '\n') piece[length - 1] = '\0';
+    StripLineEnd(piece);
     const char* word = SkipSpaces(piece);
     if (*word == '\0') return;
     ConfigEntry& entry = table.entries[table.count];
@@ -51,7 +51,7 @@ const ConfigEntry* FindEntry(const ConfigTable& table, const char* key) {
 
 bool ReadConfigFromPath(ConfigTable& table, const char* path) {
     table.count = 0;
-    FILE* file = fopen(path, "rt");
+    FILE* file = OpenFile(path, "rt");
     if (!file) return false;
     char piece[PieceSize + 1];
     // Lines beyond the table's capacity are ignored.

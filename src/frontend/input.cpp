@@ -1,12 +1,13 @@
 #include "frontend/input.h"
 
-#include <sys/select.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
+#include "board/textfile.h"
 #include "frontend/output.h"
 
 void InitInput() {
@@ -14,22 +15,21 @@ void InitInput() {
         inputIsPipe = true;
         signal(SIGINT, SIG_IGN);
     }
+    // A file written beyond the size limit fails and is reported (a book save) instead of
+    // ending the engine in the middle of a game.
+    signal(SIGXFSZ, SIG_IGN);
     // Unbuffered input keeps waiting lines in the descriptor, where select() can see them.
     setvbuf(stdout, nullptr, _IONBF, 0);
     setvbuf(stdin, nullptr, _IONBF, 0);
 }
 
 bool InputAvailable() {
-    fd_set readSet, exceptSet;
-    FD_ZERO(&readSet);
-    FD_ZERO(&exceptSet);
-    FD_SET(0, &readSet);
-    FD_SET(1, &exceptSet);
-    timeval timeout = {0, 0};
-    if (select(2, &readSet, nullptr, &exceptSet, &timeout) <= 0) return false;
-    if (FD_ISSET(0, &readSet)) return true;
-    if (FD_ISSET(1, &exceptSet)) exit(1);
-    return false;
+    // A pipe whose reader has gone reports an error on its write end: the engine must not
+    // search on for an interface that no longer listens.
+    pollfd descriptors[2] = {{0, POLLIN, 0}, {1, 0, 0}};
+    if (poll(descriptors, 2, 0) <= 0) return false;
+    if (descriptors[1].revents & (POLLERR | POLLHUP)) _exit(1);
+    return (descriptors[0].revents & (POLLIN | POLLHUP)) != 0;
 }
 
 bool ReadInputLine(char* buffer) {
@@ -37,7 +37,8 @@ bool ReadInputLine(char* buffer) {
     while (length < LineBufferSize - 1) {
         int c = getchar();
         if (c == EOF) break;
-        buffer[length++] = char(c);
+        // A NUL byte would end the line's text early and hide the rest of it.
+        buffer[length++] = c == '\0' ? ' ' : char(c);
         if (c == '\n') break;
     }
     buffer[length] = '\0';
@@ -46,16 +47,17 @@ bool ReadInputLine(char* buffer) {
         fwrite(buffer, 1, size_t(length), logFile);
         fflush(logFile);
     }
-    if (buffer[length - 1] == '\n') buffer[length - 1] = '\0';
+    StripLineEnd(buffer);
     return true;
 }
 
 void ReadRestOfLine(std::string& line) {
     size_t start = line.size();
-    for (int c; (c = getchar()) != EOF && c != '\n';) line += char(c);
+    for (int c; (c = getchar()) != EOF && c != '\n';) line += c == '\0' ? ' ' : char(c);
     if (logFile) {
         fwrite(line.data() + start, 1, line.size() - start, logFile);
         fputc('\n', logFile);
         fflush(logFile);
     }
+    line.resize(LengthWithoutLineEnd(line.data(), line.size()));
 }

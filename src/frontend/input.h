@@ -11,10 +11,10 @@ constexpr int PollSleepMs = 5;
 // streams; before anything is printed.
 void InitInput();
 // True when a line (or the end of input) is waiting; exits with code 1 when standard output
-// reports an exceptional condition.
+// reports an error or a hang-up (its reader has gone).
 bool InputAvailable();
 // Reads one line of at most 4095 characters into buffer (LineBufferSize) and strips its
-// newline. Returns false at the end of input.
+// line end; a NUL byte is read as a space. Returns false at the end of input.
 bool ReadInputLine(char* buffer);
 // Appends the rest of a line that ReadInputLine cut at its buffer's size, up to and without
 // its newline.

@@ -84,6 +84,23 @@ constexpr size_t OptionCount = sizeof Options / sizeof Options[0];
 // The Talun.ini value of each option that the file sets: announced as its default.
 std::optional<int32_t> configValues[OptionCount];
 
+// The value a spin option takes from a text: a number outside the announced range is held
+// to it and a text that is no number is refused, each with a line that says so. source
+// names what the text sets (the option or its Talun.ini key).
+std::optional<int32_t> SpinValue(const Option& option, const char* text, const char* source) {
+    if (!IsIntegerWord(text)) {
+        Notice("%s: %s is not a number\n", source, QuotedWord(text).c_str());
+        return std::nullopt;
+    }
+    int64_t value = ReadLong(text);
+    int32_t held = int32_t(std::clamp<int64_t>(value, option.min, option.max));
+    if (held != value) {
+        Notice("%s: %s is outside %d-%d, %d is used\n", source, QuotedWord(text).c_str(),
+               int(option.min), int(option.max), int(held));
+    }
+    return held;
+}
+
 // The last word of an option's name when the words from words on spell it, in any case (as
 // UCI has it), else nullptr.
 const char* MatchName(const char* words, const char* optionName) {
@@ -136,8 +153,11 @@ bool ApplyOption(const Option& option, const char* value, bool duringSearch) {
     if (duringSearch && !option.duringSearch) return false;
     if (option.type == OptionType::Button) {
         option.handler(nullptr);
+    } else if (option.type == OptionType::Check) {
+        if (value) option.handler(value);
     } else if (value) {
-        option.handler(value);
+        std::optional<int32_t> number = SpinValue(option, value, option.name);
+        if (number) option.handler(std::to_string(*number).c_str());
     }
     return true;
 }
@@ -202,8 +222,9 @@ void ApplyConfigOptions(const ConfigTable& table) {
             configValues[i] = on;
             option.handler(on ? "true" : "false");
         } else {
-            configValues[i] = std::clamp(ReadInt(value), option.min, option.max);
-            option.handler(value);
+            // A value that is no number leaves the option at its default.
+            configValues[i] = SpinValue(option, value, option.configKey);
+            option.handler(std::to_string(configValues[i].value_or(option.defaultValue)).c_str());
         }
     }
 }

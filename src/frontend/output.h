@@ -3,13 +3,20 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "board/numbers.h"
 
 extern FILE* logFile;
 extern bool inputIsPipe;
 
-// printf-style; writes to standard output and, when logging, to the log (flushed).
+// printf-style; writes to standard output and, when logging, to the log (flushed). A write
+// to standard output that fails ends the program.
 void Output(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A message for the user, printf-style: under UCI an "info string" line, which interfaces
+// show.
+void Notice(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The word at text (up to a space or the end) for a message, cut short when it is long.
+std::string QuotedWord(const char* text);
 // Bold on or off at a terminal; never logged.
 void Highlight(bool on);

@@ -1,10 +1,12 @@
 #include "frontend/play.h"
 
+#include <algorithm>
 #include <string>
 
 #include "board/attacks.h"
 #include "board/makemove.h"
 #include "board/move.h"
+#include "board/movegen.h"
 #include "book/book.h"
 #include "frontend/checkinput.h"
 #include "frontend/commandloop.h"
@@ -60,8 +62,18 @@ void PrintFenLine(const Position& pos) {
 Move suggestion = 0;
 uint64_t suggestionKey = 0;
 
-// ponder is the reply the line expects, 0 when there is none.
+// ponder is the reply the line expects, 0 when there is none. A move that is not legal in
+// the game position (a line of some other root) is never announced: the first legal move
+// stands in for it, and an expected reply that is not legal after the move is left out.
 void Announce(Position& gamePosition, Move move, Move ponder) {
+    if (!IsLegalIn(gamePosition, move)) {
+        move = FirstLegalMove(gamePosition);
+        ponder = 0;
+    }
+    if (ponder != 0) {
+        Position after = gamePosition;
+        if (!MakeMove(after, move) || !IsLegalIn(after, ponder)) ponder = 0;
+    }
     char text[6];
     MoveToText(move, text);
     if (protocolMode == Uci) {
@@ -98,12 +110,14 @@ Decision Decide(const Position& root, const SearchResult& result, Move fallback)
 // legal move.
 Move FallbackMove(Position& pos) {
     for (Move m : rootMoveFilter) {
-        if (MakeMove(pos, m)) {
-            UnmakeMove(pos);
-            return m;
-        }
+        if (IsLegalIn(pos, m)) return m;
     }
     return FirstLegalMove(pos);
+}
+
+bool AllowedAtRoot(Move m) {
+    return rootMoveFilter.empty() ||
+           std::find(rootMoveFilter.begin(), rootMoveFilter.end(), m) != rootMoveFilter.end();
 }
 
 // xboard, after the engine's move: searches the position after the expected reply until the
@@ -176,7 +190,8 @@ void Think(Position& gamePosition) {
     // A book move is for playing: an infinite search analyses the book position as any other.
     Move bookMove =
         goInfinite && protocolMode == Uci ? 0 : ProbeBook(rootPosition, bookText, &bookShare);
-    if (bookMove != 0) {
+    // With "searchmoves" the book may only choose among the listed moves; else the search does.
+    if (bookMove != 0 && AllowedAtRoot(bookMove)) {
         if (protocolMode == Uci) {
             // Analysis panels show a line only from an info line with a pv.
             char text[6];
@@ -199,6 +214,8 @@ void Think(Position& gamePosition) {
     if (result.ended == NoStop) AwaitStopCommand();
     Decision decision = Decide(rootPosition, result, fallback);
     Announce(gamePosition, decision.move, decision.expected);
+    // The filter was this search's alone: pondering searches another root.
+    rootMoveFilter.clear();
     PonderOnOpponentsTime(gamePosition, decision.expected);
 }
 

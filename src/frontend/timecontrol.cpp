@@ -72,7 +72,7 @@ void LevelCommand(const char* line) {
     if (!moves || !base || !increment) return;
     movesPerSession = std::max(ReadInt(moves), 0);
     fixedMoveMs = 0;
-    incrementMs = TruncateToInt32(ReadFloat(increment) * 1000.0);
+    incrementMs = std::max(TruncateToInt32(ReadFloat(increment) * 1000.0), 0);
     int64_t baseMs = int64_t(ReadInt(base)) * 60000;
     const char* colon = strchr(base, ':');
     if (colon && colon < increment) baseMs += int64_t(ReadInt(colon + 1)) * 1000;
@@ -86,7 +86,7 @@ void LevelCommand(const char* line) {
 void LimitCommand(const char* line) {
     const char* seconds = FindWord(line, 3);
     if (!seconds) return;
-    incrementMs = SaturateToInt32(int64_t(ReadInt(seconds)) * 1000);
+    incrementMs = SaturateToInt32(std::max<int64_t>(ReadInt(seconds), 0) * 1000);
 }
 
 void SdCommand(const char* line) {
@@ -104,22 +104,27 @@ void ClearDepthLimit() {
 void StCommand(const char* line) {
     const char* seconds = FindWord(line, 1);
     if (!seconds) return;
-    int32_t ms = TruncateToInt32(ReadFloat(seconds) * 1000.0);
-    fixedMoveMs = std::max(ms, 0);
-    SetLimits(ms, fixedDepth, 0, ms, ms);
+    // 0 sets no limit, as for sd and sn; less than that is the least there is.
+    double ms = ReadFloat(seconds) * 1000.0;
+    int32_t held = ms < 0 ? 1 : TruncateToInt32(ms);
+    fixedMoveMs = held;
+    SetLimits(held, fixedDepth, 0, held, held);
 }
 
 void SnCommand(const char* line) {
     const char* nodes = FindWord(line, 1);
     if (!nodes) return;
     fixedMoveMs = 0;
-    SetLimits(0, fixedDepth, uint64_t(ReadLong(nodes)), 0, 0);
+    int64_t count = ReadLong(nodes);
+    SetLimits(0, fixedDepth, count < 0 ? 1 : uint64_t(count), 0, 0);
 }
 
 void GoCommand(const char* line) {
     ReadGoParameters(line);
     forceMode = false;
     Think(gamePosition);
+    // A "searchmoves" list belongs to its own "go": no later search may see it.
+    rootMoveFilter.clear();
 }
 
 void AnalyzeCommand(const char*) {

@@ -18,6 +18,7 @@
 #include "search/searchstate.h"
 #include "search/searchthread.h"
 #include "search/strength.h"
+#include "search/tt.h"
 
 bool goInfinite = false;
 bool goPonder = false;
@@ -58,6 +59,9 @@ void UciCommand(const char*) {
 }
 
 void IsReadyCommand(const char*) {
+    // A search beside the thread that faults in a new table's pages crawls (a few thousand
+    // nodes a second): ready means ready to search at full speed.
+    AwaitHashPages();
     Output("readyok\n");
 }
 
@@ -82,7 +86,7 @@ void ReadGoParameters(const char* line) {
     // is worked out once the whole line is read, since its increment and moves to go follow.
     enum class Limit { None, Nodes, MoveTime, Clock } limit = Limit::None;
     int64_t nodes = 0, moveTimeMs = 0, clockMs = 0, increment = incrementMs, movesToGo = 0,
-            depth = 0;
+            depth = 0, mate = -1;
     const struct Parameter {
         const char* name;
         Limit limit;
@@ -94,6 +98,7 @@ void ReadGoParameters(const char* line) {
         {white ? "winc" : "binc", Limit::None, &increment},
         {"movestogo", Limit::None, &movesToGo},
         {"depth", Limit::None, &depth},
+        {"mate", Limit::None, &mate},
     };
     for (const char* word = FindWord(line, 1); word; word = FindWord(word, 1)) {
         if (WordIs(word, "ponder")) {
@@ -110,11 +115,6 @@ void ReadGoParameters(const char* line) {
             }
             continue;
         }
-        if (WordIs(word, "mate")) {
-            const char* moves = FindWord(word, 1);
-            if (moves) mateGoal = std::max(ReadInt(moves), 0);
-            continue;
-        }
         if (WordIs(word, "infinite")) {
             SetLimits(0, 0, 0, 0, 0);
             goInfinite = true;
@@ -122,7 +122,13 @@ void ReadGoParameters(const char* line) {
         }
         for (const Parameter& parameter : parameters) {
             if (!WordIs(word, parameter.name)) continue;
-            word = FindWord(word, 1);
+            const char* value = FindWord(word, 1);
+            // A value that is no number is refused, and read on as a word of its own.
+            if (value && !IsIntegerWord(value)) {
+                Notice("go %s: %s is not a number\n", parameter.name, QuotedWord(value).c_str());
+                break;
+            }
+            word = value;
             if (!word) break;
             *parameter.value = ReadLong(word);
             if (parameter.limit != Limit::None) limit = parameter.limit;
@@ -130,15 +136,17 @@ void ReadGoParameters(const char* line) {
         }
         if (!word) break;
     }
-    incrementMs = SaturateToInt32(increment);
+    incrementMs = SaturateToInt32(std::max<int64_t>(increment, 0));
+    // A node or time limit of 0 or less would mean none: the search would never end.
     switch (limit) {
         case Limit::Nodes:
-            SetLimits(0, 0, uint64_t(nodes), 0, 0);
+            SetLimits(0, 0, uint64_t(std::max<int64_t>(nodes, 1)), 0, 0);
             break;
-        case Limit::MoveTime:
-            SetLimits(SaturateToInt32(moveTimeMs), 0, 0, SaturateToInt32(moveTimeMs),
-                      SaturateToInt32(moveTimeMs));
+        case Limit::MoveTime: {
+            int32_t ms = SaturateToInt32(std::max<int64_t>(moveTimeMs, 1));
+            SetLimits(ms, 0, 0, ms, ms);
             break;
+        }
         case Limit::Clock:
             TimeBudget(SaturateToInt32(clockMs), SaturateToInt32(movesToGo));
             break;
@@ -148,6 +156,8 @@ void ReadGoParameters(const char* line) {
             break;
     }
     if (depth > 0) searchLimits.depthLimit = SaturateToInt32(depth);
+    // A goal beyond the deepest line is kept as that: it can never be reached.
+    if (mate >= 0) mateGoal = int32_t(std::min<int64_t>(mate, MaxPly));
 }
 
 bool SearchAwaitsStop() {

@@ -104,6 +104,8 @@ void SetboardCommand(const char* line) {
 }
 
 void PingCommand(const char* line) {
+    // As "isready": the answer comes when a new table is ready to search at full speed.
+    AwaitHashPages();
     std::string reply(line);
     if (reply.size() > 1) reply[1] = 'o';
     Output("%s\n", reply.c_str());

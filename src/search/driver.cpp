@@ -145,7 +145,12 @@ SearchResult IterativeDeepening(SearchThread& t, const Position& root) {
         searchersAt[depth].fetch_add(1, std::memory_order_relaxed);
         int score = RootSearch(t, root, alpha, beta, depth);
         searchersAt[depth].fetch_sub(1, std::memory_order_relaxed);
-        if (StopRequested()) break;
+        if (StopRequested()) {
+            // Stopped in its first iteration, the main search plays the best of the root
+            // moves it has searched, if any.
+            if (main && t.bestLine.empty()) t.bestLine = t.pv[0];
+            break;
+        }
         if (score > alpha && main) {
             t.bestLine = t.pv[0];
             lineDepth = depth;

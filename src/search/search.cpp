@@ -22,13 +22,14 @@ namespace {
 constexpr int razorMargin[4] = {20000, 100, 400, 600};
 
 // Node counting, the strength throttle, the time and node limits and the input poll, which
-// every node of both searches runs first. Only the main search has a best line, so only it
-// checks the limits.
+// every node of both searches runs first. Only the main search decides, so only it checks
+// the limits; it does from its first node, since one iteration of a wild position can run
+// to millions of nodes.
 inline void VisitNode(SearchThread& t, int ply) {
     ++t.nodes;
     if (ply > t.selDepth) t.selDepth = ply;
     if (limitStrength) ThrottleSpeed(t);
-    if (!t.bestLine.empty() && (searchState == Thinking || searchState == EpdTesting)) {
+    if (IsMainThread(t) && (searchState == Thinking || searchState == EpdTesting)) {
         if (searchLimits.hardMs != 0 && ElapsedMs() >= searchLimits.hardMs) {
             stopRequest = StopMove;
         }

@@ -37,6 +37,28 @@ TEST(NumberReaders, ReadLongSaturatesAt64Bits) {
     EXPECT_EQ(ReadLong("5000000000"), 5000000000LL);
 }
 
+TEST(NumberReaders, IntegerWordsAreASignAndDigitsAlone) {
+    struct Case {
+        const char* text;
+        bool integer;
+    } cases[] = {
+        {"42", true},
+        {"-17", true},
+        {"+8", true},
+        {"0 more words", true},
+        {"99999999999999999999", true},
+        {"", false},
+        {"-", false},
+        {"abc", false},
+        {"12abc", false},
+        {"0.5", false},
+        {" 7", false},
+        {"1e3", false},
+        {"--1", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsIntegerWord(c.text), c.integer) << c.text;
+}
+
 TEST(NumberReaders, ReadFloatAcceptsOnlyPlainDecimalForms) {
     EXPECT_DOUBLE_EQ(ReadFloat("2.5"), 2.5);
     EXPECT_DOUBLE_EQ(ReadFloat(" -0.25s"), -0.25);

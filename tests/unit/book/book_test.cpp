@@ -1,9 +1,13 @@
 // The book store: book.txt lines, book.bin files, the probe and "bk".
 #include "book/book.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <string>
 
@@ -112,7 +116,7 @@ TEST(TextPieces, LongLinesComeInPiecesNulBytesReadAsSpaces) {
     ScratchDir dir;
     std::string path = dir.File("pieces.txt");
     std::string longLine(600, 'x');
-    WriteFile(path, longLine + "\n" + std::string("a\0b\n", 4) + "\nlast");
+    WriteFile(path, longLine + "\n" + std::string("a\0b\r\n", 5) + "\r\n\nlast\r");
     FILE* file = fopen(path.c_str(), "r");
     ASSERT_NE(file, nullptr);
     char buffer[256];
@@ -122,9 +126,10 @@ TEST(TextPieces, LongLinesComeInPiecesNulBytesReadAsSpaces) {
     const std::vector<std::string> expected = {std::string(255, 'x'),
                                                std::string(255, 'x'),
                                                std::string(90, 'x') + "\n",
-                                               "a b\n",
+                                               "a b\n",  // a CRLF line end is a newline
                                                "\n",
-                                               "last"};
+                                               "\n",
+                                               "last\r"};
     EXPECT_EQ(pieces, expected);
 }
 
@@ -179,13 +184,53 @@ TEST(BookFiles, AnEmptyMapSavesAnEmptyFileWithoutMessage) {
     EXPECT_EQ(ReadFile(path), "");
 }
 
-TEST(BookFiles, SavingWhereNoFileCanBeCreatedFailsSilently) {
+TEST(BookFiles, AFailedSaveSaysWhyAndLeavesWhatWasThere) {
     ScratchDir dir;
-    std::string path = dir.File("missing/out.bin");
+    std::string missing = dir.File("missing/out.bin");
     ClearBook();
-    EXPECT_EQ(CapturedOutput([&] { EXPECT_FALSE(SaveBookFile(path.c_str())); }), "");
-    EXPECT_FALSE(fopen(path.c_str(), "rb"));
-    EXPECT_EQ(CapturedOutput([&] { EXPECT_FALSE(SaveBookFile(dir.Path().c_str())); }), "");
+    struct Case {
+        std::string path, output;
+    } cases[] = {
+        {missing,
+         "writing " + missing + "...\ncan't write " + missing + ": No such file or directory\n"},
+        {dir.Path(), "can't write " + dir.Path() + ": not a file\n"},
+        {"/dev/null", "can't write /dev/null: not a file\n"},
+        {"", "book save: no file name\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CapturedOutput([&] { EXPECT_FALSE(SaveBookFile(c.path.c_str())); }), c.output);
+    }
+    EXPECT_FALSE(fopen(missing.c_str(), "rb"));
+}
+
+TEST(BookFiles, ASaveCutShortByTheFileSizeLimitKeepsTheOldFile) {
+    ScratchDir dir;
+    std::string path = dir.File("book.bin");
+    ClearBook();
+    std::string old = Record(1, 2) + Record(3, 4);
+    WriteFile(path, old);
+    for (uint64_t key = 100; key < 200; ++key) AddBookCount(key, 1);
+    // In a child, whose file-size limit (a fifth of the book) ends nothing else.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!freopen("/dev/null", "w", stdout)) _exit(2);
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = {240, 240};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(SaveBookFile(path.c_str()) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadFile(path), old);
+    // No temporary file is left beside it.
+    DIR* listing = opendir(dir.Path().c_str());
+    ASSERT_NE(listing, nullptr);
+    int names = 0;
+    while (const dirent* entry = readdir(listing)) names += entry->d_name[0] != '.';
+    closedir(listing);
+    EXPECT_EQ(names, 1);
 }
 
 TEST(BookFiles, LoadingReadsRecordsByteByByteAndMerges) {
@@ -217,12 +262,14 @@ TEST(BookFiles, LoadingReadsRecordsByteByByteAndMerges) {
     }
 }
 
-TEST(BookFiles, AMissingFileIsReportedAndChangesNothing) {
-    ClearBook();
-    std::string message =
-        CapturedOutput([] { EXPECT_FALSE(LoadBookFile("/nonexistent/book.bin")); });
-    EXPECT_EQ(message, "can't open /nonexistent/book.bin\n");
-    EXPECT_EQ(book.entries.size(), 1u);
+TEST(BookFiles, AMissingFileOrADirectoryIsReportedAndChangesNothing) {
+    ScratchDir dir;
+    for (std::string path : {std::string("/nonexistent/book.bin"), dir.Path()}) {
+        ClearBook();
+        std::string message = CapturedOutput([&] { EXPECT_FALSE(LoadBookFile(path.c_str())); });
+        EXPECT_EQ(message, "can't open " + path + "\n");
+        EXPECT_EQ(book.entries.size(), 1u);
+    }
 }
 
 TEST(LoadBookAtStart, WithoutFilesOnlyTheStartingPositionIsKnown) {

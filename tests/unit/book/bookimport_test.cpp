@@ -234,13 +234,14 @@ TEST(BookCommand, ArgumentsStartOneCharacterAfterTheKeyword) {
     // No argument at all, or the character after the keyword only.
     EXPECT_EQ(RunBookCommand("book load"), "can't open \n");
     EXPECT_EQ(RunBookCommand("book loadx"), "can't open \n");
-    EXPECT_EQ(RunBookCommand("book save"), "");
-    EXPECT_EQ(RunBookCommand("book savex"), "");
+    EXPECT_EQ(RunBookCommand("book save"), "book save: no file name\n");
+    EXPECT_EQ(RunBookCommand("book savex"), "book save: no file name\n");
     EXPECT_EQ(RunBookCommand("book import"), "");
     EXPECT_EQ(RunBookCommand("book import "), "");
     // For load and save the rest of the line, spaces included, is the name.
     EXPECT_EQ(RunBookCommand("book load  x y"), "can't open  x y\n");
     EXPECT_EQ(RunBookCommand("book import /nonexistent.pgn 4"), "can't open /nonexistent.pgn\n");
+    EXPECT_EQ(RunBookCommand("book import /tmp"), "can't open /tmp\n");
     EXPECT_EQ(book.entries.size(), 1u);
 }
 
@@ -257,7 +258,10 @@ TEST(BookCommand, ImportSaveCleanLoad) {
     EXPECT_EQ(RunBookCommand("book load " + bin), bin + ": 9 nodes\n");
     built[StartKey()] += 1;
     EXPECT_EQ(book.entries, built);
-    EXPECT_EQ(RunBookCommand("book save " + dir.File("none/x.bin")), "");
+    std::string nowhere = dir.File("none/x.bin");
+    EXPECT_EQ(
+        RunBookCommand("book save " + nowhere),
+        "writing " + nowhere + "...\ncan't write " + nowhere + ": No such file or directory\n");
 }
 
 }  // namespace

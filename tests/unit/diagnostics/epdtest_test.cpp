@@ -123,7 +123,7 @@ TEST_F(EpdRunner, SuiteRestoresTheGamePositionAndKeepsItsLimits) {
     FILE* file = tmpfile();
     ASSERT_NE(file, nullptr);
     fputs((MateInOne + "bm Rd8#;\n").c_str(), file);
-    fputs("\n", file);  // ends the run
+    fputs("\n", file);  // passed over
     fputs((MateInOne + "bm Rd8#;\n").c_str(), file);
     rewind(file);
     SetFromFen(gamePosition, "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1");
@@ -132,8 +132,7 @@ TEST_F(EpdRunner, SuiteRestoresTheGamePositionAndKeepsItsLimits) {
     RunEpdSuite(file, 1, 0.25);
     std::string output = testing::internal::GetCapturedStdout();
     fclose(file);
-    EXPECT_NE(output.find("\nScore: 1 / 1\n"), std::string::npos) << output;
-    EXPECT_EQ(output.find("Score: 1 / 2"), std::string::npos) << output;
+    EXPECT_NE(output.find("\nScore: 2 / 2\n"), std::string::npos) << output;
     char fen[FenBufferSize], beforeFen[FenBufferSize];
     EXPECT_STREQ(GetFen(gamePosition, fen), GetFen(before, beforeFen));
     EXPECT_EQ(searchLimits.hardMs, 250);
@@ -141,9 +140,7 @@ TEST_F(EpdRunner, SuiteRestoresTheGamePositionAndKeepsItsLimits) {
     EXPECT_EQ(searchLimits.timeBudget, 0);
 }
 
-TEST_F(EpdRunner, EveryPositionGetsItsFirstIterationHoweverShortTheTime) {
-    // The time limit may only stop a search that has a line of its own: the line left by
-    // the position before must not cut the next one's first iteration short.
+TEST_F(EpdRunner, EveryPositionGetsItsTimeAfterTheTableIsEmptied) {
     FILE* file = tmpfile();
     ASSERT_NE(file, nullptr);
     for (const char* line :
@@ -152,11 +149,11 @@ TEST_F(EpdRunner, EveryPositionGetsItsFirstIterationHoweverShortTheTime) {
         fprintf(file, "%s\n", line);
     }
     rewind(file);
-    // Emptying a large table takes longer than the time limit, so the limit is due as soon
-    // as each search starts.
-    ResizeHash(64);
+    // Emptying a large table takes longer than the time limit: were it counted, the limit
+    // would be due as soon as each search starts.
+    ResizeHash(256);
     testing::internal::CaptureStdout();
-    RunEpdSuite(file, 1, 0.001);
+    RunEpdSuite(file, 1, 0.02);
     std::string output = testing::internal::GetCapturedStdout();
     fclose(file);
     EXPECT_NE(output.find("\nScore: 3 / 3\n"), std::string::npos) << output;
@@ -166,4 +163,40 @@ TEST_F(EpdRunner, EveryPositionGetsItsFirstIterationHoweverShortTheTime) {
         ++judged;
     }
     EXPECT_EQ(judged, 3) << output;
+}
+
+TEST_F(EpdRunner, LinesThatAreNoTestPositionsAreReportedAndPassedOver) {
+    // Each line with what the runner makes of it: tested (a position with one king of each
+    // colour and a bm or am operation), passed over in silence (blank), or reported.
+    struct Line {
+        std::string text;
+        bool tested;
+    } lines[] = {
+        {MateInOne + "bm Rd8#;\r", true},  // a CRLF line end
+        {"   ", false},
+        {"# a comment line about Rd8", false},
+        {"id \"continued from a long line\"; c0 \"bm\";", false},
+        {"8/8/8/8/8/8/8/8 w - - bm a1a2;", false},  // no kings
+        {MateInOne + "id \"no operation to judge by\";", false},
+        {std::string("\0", 1) + MateInOne + "bm Rd8#;", true},  // a NUL byte read as a space
+        {MateInOne + "am Rd7;", true},
+    };
+    FILE* file = tmpfile();
+    ASSERT_NE(file, nullptr);
+    for (const Line& line : lines) {
+        fwrite(line.text.data(), 1, line.text.size(), file);
+        fputc('\n', file);
+    }
+    rewind(file);
+    testing::internal::CaptureStdout();
+    RunEpdSuite(file, 1, 0.2);
+    std::string output = testing::internal::GetCapturedStdout();
+    fclose(file);
+    EXPECT_NE(output.find("\nScore: 3 / 3\n"), std::string::npos) << output;
+    for (int number : {3, 4, 5, 6}) {
+        std::string report = "line " + std::to_string(number) + " is no test position";
+        EXPECT_NE(output.find(report), std::string::npos) << number << output;
+    }
+    EXPECT_EQ(output.find("line 2 "), std::string::npos) << output;
+    EXPECT_EQ(output.find('\r'), std::string::npos);
 }

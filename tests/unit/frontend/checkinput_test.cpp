@@ -13,6 +13,7 @@
 #include "frontend/commandloop.h"
 #include "frontend/play.h"
 #include "search/searchstate.h"
+#include "search/searchthread.h"
 
 namespace {
 
@@ -166,10 +167,12 @@ TEST_F(CheckInputTest, MultiPvChangeTakesAnyIntegerAndNothingElse) {
         int32_t multiPv;
     } cases[] = {
         {"setoption name MultiPV value 3", 3},
-        {"setoption name MultiPV value 100000", 100000},
-        {"setoption name MultiPV value -5", -5},
-        {"setoption name MultiPV value 0", 0},
-        {"setoption name MultiPV value 99999999999", INT32_MAX},
+        // Held to the announced range.
+        {"setoption name MultiPV value 100000", RootLineCount},
+        {"setoption name MultiPV value -5", 1},
+        {"setoption name MultiPV value 0", 1},
+        {"setoption name MultiPV value 99999999999", RootLineCount},
+        {"setoption name MultiPV value abc", 7},
         {"setoption  name  MultiPV  value  4", 4},  // runs of spaces separate like one
         {"setoptio x MultiPV y 6", 6},
         {"setoption name MultiPV value", 7},     // no fifth word
@@ -235,8 +238,10 @@ TEST_F(CheckInputTest, LongAndBinaryLinesAreDropped) {
     searchState = Analyzing;
     Send(huge + "\n");
     // A line longer than the buffer arrives in pieces, each dropped or served on its own.
+    testing::internal::CaptureStdout();
     for (int i = 0; i < 4; ++i) CheckInput();
-    EXPECT_EQ(multiPV, INT32_MAX);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(multiPV, RootLineCount);
     std::string binary("a\0b\x01\xff", 5);
     EXPECT_EQ(CheckLine(Analyzing, binary), "");
     EXPECT_EQ(stopRequest, NoStop);

@@ -18,8 +18,8 @@ TEST(Config, KeysAndValuesAreTheFirstTwoSpaceSeparatedWords) {
     EXPECT_STREQ(config.table.entries[0].value, "1");
     EXPECT_STREQ(config.table.entries[1].key, "HashMB");
     EXPECT_STREQ(config.table.entries[1].value, "64");
-    // The carriage return stays in the value; the number reader stops before it.
-    EXPECT_STREQ(config.table.entries[2].value, "1800\r");
+    // The carriage return of a CRLF line end is no part of the value.
+    EXPECT_STREQ(config.table.entries[2].value, "1800");
     EXPECT_EQ(GetConfigInt(config.table, "UCI_Elo", 0), 1800);
     EXPECT_STREQ(GetConfigText(config.table, "HashMB"), "64");
 }
@@ -85,8 +85,9 @@ TEST(StrengthSettings, RatingSpeedAndKnpsOverride) {
         {"UCI_Elo 2100\nLimitKNPS 9999\n", false, 200000},  // 9999 means no value
         {"UCI_LimitStrength 0\nLimitKNPS 50\n", true, 50000},
         {"UCI_Elo 1000\nLimitKNPS 50\n", true, 50000},  // the speed overrides the rating
-        {"LimitKNPS 99999999\n", true, INT32_MAX},
-        {"LimitKNPS -99999999\n", true, INT32_MIN},
+        // Held to the announced range, whose top means no value.
+        {"LimitKNPS 99999999\n", false, 2000000},
+        {"LimitKNPS -99999999\n", true, 1000},
         {"UCI_LimitStrength yes\n", false, 2000000},
     };
     bool savedLimit = limitStrength;

@@ -84,8 +84,12 @@ int AnnouncedNumber(const std::string& line, const char* word) {
 }  // namespace
 
 TEST_F(Options, SendingTheAnnouncedDefaultsChangesNothing) {
+    // Values outside the range or no numbers at all: what is in force is still what is
+    // announced.
     for (const char* contents :
-         {"", "HashMB 8\nUCI_Elo 2000\nUCI_LimitStrength 1\nMoveOverhead 90\n"}) {
+         {"", "HashMB 8\nUCI_Elo 2000\nUCI_LimitStrength 1\nMoveOverhead 90\n",
+          "HashMB -5\nLimitKNPS 0\nUCI_Elo abc\nMoveOverhead -99999999999\nThreads 0\n",
+          "HashMB x\nLimitKNPS -1\nUCI_Elo 99999\nMoveOverhead 99999999999\n"}) {
         ConfigFile config(contents);
         ApplyConfigOptions(config.table);
         Settings atStart = Settings::Now();

@@ -108,14 +108,33 @@ TEST_F(TimeControl, LimitTakesTheFourthWordAsIncrement) {
 TEST_F(TimeControl, FixedTimeAndNodesReplaceTheTimeLimits) {
     StCommand("st 2.5");
     ExpectLimits(2500, 0, 0, 2500, 2500, "st 2.5");
-    StCommand("st 0");
-    ExpectLimits(0, 0, 0, 0, 0, "st 0");
     StCommand("st 1e30");
     ExpectLimits(INT32_MAX, 0, 0, INT32_MAX, INT32_MAX, "st saturates");
     SnCommand("sn 5000000000");
     ExpectLimits(0, 0, 5000000000ULL, 0, 0, "sn");
     SdCommand("sd 7");
     ExpectLimits(0, 7, 5000000000ULL, 0, 0, "sd keeps the node limit");
+    // 0 sets no limit; a negative time or count, which would wrap, is the least there is.
+    struct Least {
+        void (*handler)(const char*);
+        const char* line;
+        SearchLimits limits;
+    } least[] = {
+        {StCommand, "st 0", {0, 0, 0, 0, 0}},
+        {StCommand, "st -3", {1, 0, 0, 1, 1}},
+        {SnCommand, "sn 0", {0, 0, 0, 0, 0}},
+        {SnCommand, "sn -99999999999", {0, 0, 1, 0, 0}},
+        {SdCommand, "sd 0", {0, 0, 0, 0, 0}},
+        {SdCommand, "sd 99999999999", {0, INT32_MAX, 0, 0, 0}},
+    };
+    for (const Least& l : least) {
+        ClearDepthLimit();
+        SetLimits(0, 0, 0, 0, 0);
+        l.handler(l.line);
+        ExpectLimits(l.limits.timeBudget, l.limits.depthLimit, l.limits.nodeLimit, l.limits.hardMs,
+                     l.limits.softMs, l.line);
+    }
+    ClearDepthLimit();
     struct Missing {
         void (*handler)(const char*);
         const char* line;

@@ -1,8 +1,10 @@
 #include "frontend/uci.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "frontend/options.h"
 #include "frontend/searchreport.h"
 #include "frontend/timecontrol.h"
+#include "frontend/xboard.h"
 #include "search/rootsearch.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
@@ -88,7 +91,9 @@ TEST_F(UciCommands, GoWordsSetTheLimits) {
         {StartFen, "go nodes 500 infinite", {0, 0, 0, 0, 0}, 0, true},
         {StartFen, "go nodes 5000", {0, 0, 5000, 0, 0}, 0, false},
         {StartFen, "go movetime 250", {250, 0, 0, 250, 250}, 0, false},
-        {StartFen, "go movetime 0", {0, 0, 0, 0, 0}, 0, false},
+        // A node or time limit of 0 or less is the least there is, not none.
+        {StartFen, "go movetime 0", {1, 0, 0, 1, 1}, 0, false},
+        {StartFen, "go nodes 0", {0, 0, 1, 0, 0}, 0, false},
         {StartFen, "go wtime 60000", {60000, 0, 0, 1500, 3000}, 0, false},
         {StartFen, "go btime 60000", {7, 7, 7, 7, 7}, 0, false},
         {StartFen, "go winc 2000", {7, 7, 7, 7, 7}, 2000, false},
@@ -113,11 +118,14 @@ TEST_F(UciCommands, GoWordsSetTheLimits) {
         // Missing, malformed, negative and huge values.
         {StartFen, "go nodes", {7, 7, 7, 7, 7}, 0, false},
         {StartFen, "go wtime", {7, 7, 7, 7, 7}, 0, false},
-        {StartFen, "go nodes abc", {0, 0, 0, 0, 0}, 0, false},
-        {StartFen, "go movetime -5", {-5, 0, 0, -5, -5}, 0, false},
+        {StartFen, "go nodes abc", {7, 7, 7, 7, 7}, 0, false},
+        {StartFen, "go nodes 12abc movetime 30", {30, 0, 0, 30, 30}, 0, false},
+        {StartFen, "go movetime -5", {1, 0, 0, 1, 1}, 0, false},
         {StartFen, "go movetime 99999999999", {INT32_MAX, 0, 0, INT32_MAX, INT32_MAX}, 0, false},
-        {StartFen, "go nodes -1", {0, 0, UINT64_MAX, 0, 0}, 0, false},
-        {StartFen, "go winc -300", {7, 7, 7, 7, 7}, -300, false},
+        {StartFen, "go nodes -1", {0, 0, 1, 0, 0}, 0, false},
+        {StartFen, "go nodes 99999999999999999999999", {0, 0, INT64_MAX, 0, 0}, 0, false},
+        {StartFen, "go winc -300", {7, 7, 7, 7, 7}, 0, false},
+        {StartFen, "go depth 99999999999", {0, INT32_MAX, 0, 0, 0}, 0, false},
         {StartFen, "go   nodes   77  ", {0, 0, 77, 0, 0}, 0, false},
         {StartFen, "go infinitely nodesx 5", {7, 7, 7, 7, 7}, 0, false},
     };
@@ -166,12 +174,16 @@ TEST_F(UciCommands, SetOptionChangesTheStrengthLimitAndMultiPv) {
         {"setoption name UCI_Elo value 1200", false, 1124, 1},
         {"setoption name LimitKNPS value 50", true, 50000, 1},
         {"setoption name LimitKNPS value 9999", false, 2000000, 1},
-        {"setoption name LimitKNPS value 5000000", true, INT32_MAX, 1},
-        {"setoption name LimitKNPS value -5000000", true, INT32_MIN, 1},
+        // Values beyond the announced range are held to it (the top of LimitKNPS's is its
+        // "none given"); a value that is no number is refused.
+        {"setoption name LimitKNPS value 5000000", false, 2000000, 1},
+        {"setoption name LimitKNPS value -5000000", true, 1000, 1},
         {"setoption name MultiPV value 3", false, 2000000, 3},
-        {"setoption name MultiPV value 1000", false, 2000000, 1000},
-        {"setoption name MultiPV value -2", false, 2000000, -2},
-        {"setoption name MultiPV value x", false, 2000000, 0},
+        {"setoption name MultiPV value 1000", false, 2000000, 128},
+        {"setoption name MultiPV value -2", false, 2000000, 1},
+        {"setoption name MultiPV value 99999999999999999999", false, 2000000, 128},
+        {"setoption name MultiPV value x", false, 2000000, 1},
+        {"setoption name MultiPV value 3x", false, 2000000, 1},
         // Names are exact but in any case; a known name without a value does nothing.
         {"setoption name multipv value 3", false, 2000000, 3},
         {"setoption name MultiPVs value 3", false, 2000000, 1},
@@ -210,12 +222,59 @@ TEST_F(UciCommands, SetOptionHashResizesTheTable) {
     protocolMode = Uci;  // no size line
     SetOptionCommand("setoption name Hash value 2");
     EXPECT_EQ(hashSize, uint64_t(2 * 1048576 / 20));
-    SetOptionCommand("setoption name Hash value 0.5");
-    EXPECT_EQ(hashSize, uint64_t(1048576 / 40));
-    SetOptionCommand("setoption name Hash value junk");
-    EXPECT_EQ(hashSize, 1u);
-    SetOptionCommand("setoption name Hash value 4");
-    EXPECT_EQ(hashSize, uint64_t(4 * 1048576 / 20));
+    // A value that is no whole number is refused with a word, and the table stays; one
+    // outside the announced range is held to it.
+    struct Case {
+        const char* line;
+        uint64_t entries;
+        const char* message;
+    } cases[] = {
+        {"setoption name Hash value 0.5", 2 * 1048576 / 20,
+         "info string Hash: 0.5 is not a number\n"},
+        {"setoption name Hash value junk", 2 * 1048576 / 20,
+         "info string Hash: junk is not a number\n"},
+        {"setoption name Hash value 0", 1048576 / 20,
+         "info string Hash: 0 is outside 1-1024, 1 is used\n"},
+        {"setoption name Hash value -1", 1048576 / 20,
+         "info string Hash: -1 is outside 1-1024, 1 is used\n"},
+        {"setoption name Hash value 4", 4 * 1048576 / 20, ""},
+    };
+    for (const Case& c : cases) {
+        SetOptionCommand("setoption name Hash value 2");
+        testing::internal::CaptureStdout();
+        SetOptionCommand(c.line);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message) << c.line;
+        EXPECT_EQ(hashSize, c.entries) << c.line;
+    }
+}
+
+// Whether a thread of this process is named so (the thread that faults in a new table's
+// pages names itself).
+bool ThreadNamed(const std::string& name) {
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return false;
+    bool found = false;
+    while (const dirent* task = readdir(tasks)) {
+        std::ifstream comm(std::string("/proc/self/task/") + task->d_name + "/comm");
+        std::string text;
+        if (std::getline(comm, text) && text == name) found = true;
+    }
+    closedir(tasks);
+    return found;
+}
+
+TEST_F(UciCommands, ReadyOnlyOnceANewTableIsFaultedIn) {
+    // A search beside the faulting thread crawls: "readyok" waits for it, and so does
+    // xboard's "pong".
+    for (void (*command)(const char*) : {IsReadyCommand, PingCommand}) {
+        SetOptionCommand("setoption name Hash value 256");
+        testing::internal::CaptureStdout();
+        command("ping 1");
+        std::string answer = testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(answer == "readyok\n" || answer == "pong 1\n") << answer;
+        EXPECT_FALSE(ThreadNamed("table pages"));
+    }
+    SetOptionCommand("setoption name Hash value 32");
 }
 
 TEST_F(UciCommands, PositionSetsTheGamePosition) {

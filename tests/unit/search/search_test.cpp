@@ -358,7 +358,7 @@ TEST_F(Search, OneEntryTableStillSearches) {
     ResizeHash(32);
 }
 
-TEST_F(Search, LimitsActOnlyOnceALineExists) {
+TEST_F(Search, LimitsActFromTheFirstNode) {
     Position start = PositionFromFen(StartFen);
     auto prepare = [&](SearchState state, uint64_t nodeLimit, int32_t hardMs, bool withLine) {
         PrepareSearch(start);
@@ -366,12 +366,11 @@ TEST_F(Search, LimitsActOnlyOnceALineExists) {
         searchState = state;
         if (withLine) Thread().bestLine = {FindMove(start, "e2e4")};
     };
-    // Without a best line the node limit cannot stop the search.
+    // Without a best line, in the first iteration, the node limit stops the search too.
     prepare(Thinking, 100, 0, false);
-    for (int depth = 1; depth <= 3; depth++)
-        RootSearch(Thread(), start, -Infinity, Infinity, depth);
-    EXPECT_EQ(stopRequest, NoStop);
-    EXPECT_GT(Thread().nodes, 100u);
+    RootSearch(Thread(), start, -Infinity, Infinity, 4);
+    EXPECT_EQ(stopRequest, StopMove);
+    EXPECT_LT(Thread().nodes, 400u);
     // With one the search stops after the limit and leaves the position as it was.
     prepare(Thinking, 100, 0, true);
     RootSearch(Thread(), start, -Infinity, Infinity, 4);
@@ -389,6 +388,25 @@ TEST_F(Search, LimitsActOnlyOnceALineExists) {
     }
     RootSearch(Thread(), start, -Infinity, Infinity, 3);
     EXPECT_EQ(stopRequest, StopMove);
+}
+
+TEST_F(Search, AWildFirstIterationEndsAtTheNodeLimit) {
+    // Positions whose first iteration alone runs to a million nodes and more: the limit
+    // cuts it short, and the line holds a legal root move when one was searched whole.
+    for (const char* fen : {"rnbqkbnr/pppppppp/PPPPPPPP/RNBQKBNR/8/8/8/8 w KQkq - 0 1",
+                            "3bB3/kn1rP2p/n3rrP1/1qq2PK1/2b2BQP/2pP4/1ppq3Q/3NR1Q1 b - - 0 1"}) {
+        Position root = PositionFromFen(fen);
+        SearchThread& thread = PrepareSearch(root);
+        SetLimits(0, 0, 2000, 0, 0);
+        ResetSearch(thread, Thinking);
+        SearchResult result = IterativeDeepening(thread, root);
+        searchState = NotSearching;
+        EXPECT_EQ(result.ended, StopMove) << fen;
+        EXPECT_LT(uint64_t(thread.nodes), 2200u) << fen;
+        if (!result.line.empty()) {
+            EXPECT_TRUE(IsLegalIn(root, result.line.front())) << fen;
+        }
+    }
 }
 
 TEST_F(Search, AFullHistorySearchesAsDeepAsAnEmptyOne) {
