@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "board/san.h"
+#include "book/book.h"
 #include "frontend/boardtext.h"
 #include "frontend/commandloop.h"
 #include "frontend/input.h"
@@ -26,7 +27,14 @@ enum class Action {
     Board,
     UndoAndAnalyze,
     PonderHit,
-    Status
+    Status,
+    XboardOption,
+    XboardOptionAndAnalyze,
+    Ping,
+    AfterTheMove,
+    AnalyzeAgain,
+    BookMoves,
+    Hint
 };
 
 struct InputRule {
@@ -36,19 +44,36 @@ struct InputRule {
 };
 
 const InputRule ThinkingRules[] = {
-    {"quit", 1, Action::Quit},         {"isready", 7, Action::ReadyOk},
-    {"?", 1, Action::StopMove},        {"stop", 4, Action::StopMove},
-    {"new", 3, Action::StopAbort},     {"result", 6, Action::StopAbort},
-    {"setoption", 8, Action::MultiPv}, {"ponderhit", 9, Action::PonderHit},
+    {"quit", 1, Action::Quit},
+    {"isready", 7, Action::ReadyOk},
+    {"?", 1, Action::StopMove},
+    {"stop", 4, Action::StopMove},
+    {"new", 3, Action::StopAbort},
+    {"result", 6, Action::StopAbort},
+    {"setoption", 8, Action::MultiPv},
+    {"ponderhit", 9, Action::PonderHit},
+    {"option", 6, Action::XboardOption},
+    // Answered once the move is made: everything before it has been carried out then.
+    {"ping", 4, Action::AfterTheMove},
 };
 
 // A move typed during analysis is tested before these.
 const InputRule AnalyzingRules[] = {
-    {"board", 1, Action::Board},           {"quit", 1, Action::Quit},
-    {"isready", 7, Action::ReadyOk},       {"exit", 2, Action::StopAbort},
-    {"stop", 2, Action::StopAbort},        {"new", 3, Action::StopAbort},
-    {"setoption", 8, Action::MultiPv},     {"undo", 4, Action::UndoAndAnalyze},
-    {"remove", 6, Action::UndoAndAnalyze}, {".", 1, Action::Status},
+    {"board", 1, Action::Board},
+    {"quit", 1, Action::Quit},
+    {"isready", 7, Action::ReadyOk},
+    {"exit", 2, Action::StopAbort},
+    {"stop", 2, Action::StopAbort},
+    {"new", 3, Action::StopAbort},
+    {"setoption", 8, Action::MultiPv},
+    {"undo", 4, Action::UndoAndAnalyze},
+    {"remove", 6, Action::UndoAndAnalyze},
+    {".", 1, Action::Status},
+    {"option", 6, Action::XboardOptionAndAnalyze},
+    {"ping", 4, Action::Ping},
+    {"setboard", 8, Action::AnalyzeAgain},
+    {"bk", 2, Action::BookMoves},
+    {"hint", 4, Action::Hint},
 };
 
 const InputRule EpdTestingRules[] = {
@@ -88,6 +113,35 @@ void Act(Action action, const char* line) {
             stopRequest = StopAbort;
             pendingCommands.push_back("undo");
             pendingCommands.push_back("analyze");
+            break;
+        case Action::Ping:
+            PingCommand(line);
+            break;
+        case Action::AfterTheMove:
+            pendingCommands.push_back(line);
+            break;
+        case Action::AnalyzeAgain:
+            stopRequest = StopAbort;
+            pendingCommands.push_back(line);
+            pendingCommands.push_back("analyze");
+            break;
+        case Action::BookMoves:
+            ShowBookMoves();
+            break;
+        case Action::Hint:
+            HintCommand(line);
+            break;
+        // An option the search cannot take now is set once it ends: after the move, or, in
+        // analysis, before it starts again.
+        case Action::XboardOption:
+            if (!SetXboardOption(line, /*duringSearch*/ true)) pendingCommands.push_back(line);
+            break;
+        case Action::XboardOptionAndAnalyze:
+            if (!SetXboardOption(line, /*duringSearch*/ true)) {
+                stopRequest = StopAbort;
+                pendingCommands.push_back(line);
+                pendingCommands.push_back("analyze");
+            }
             break;
     }
 }

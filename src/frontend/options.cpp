@@ -115,25 +115,54 @@ const char* MatchName(const char* words, const char* optionName) {
 
 }  // namespace
 
-void PrintOptions() {
+void PrintOptions(OptionForm form) {
+    bool xboard = form == OptionForm::Xboard;
     for (size_t i = 0; i < OptionCount; ++i) {
         const Option& option = Options[i];
         int32_t value = configValues[i].value_or(option.defaultValue);
+        if (xboard) {
+            Output("feature option=\"%s ", option.name);
+        } else {
+            Output("option name %s type ", option.name);
+        }
         switch (option.type) {
             case OptionType::Check:
-                Output("option name %s type check default %s\n", option.name,
-                       value ? "true" : "false");
+                if (xboard) {
+                    Output("-check %d", value ? 1 : 0);
+                } else {
+                    Output("check default %s", value ? "true" : "false");
+                }
                 break;
             case OptionType::Spin:
-                Output("option name %s type spin default %d min %d max %d\n", option.name,
-                       int(value), int(option.min), int(option.max));
+                Output(xboard ? "-spin %d %d %d" : "spin default %d min %d max %d", int(value),
+                       int(option.min), int(option.max));
                 break;
             case OptionType::Button:
-                Output("option name %s type button\n", option.name);
+                Output(xboard ? "-button" : "button");
                 break;
         }
+        Output(xboard ? "\"\n" : "\n");
     }
 }
+
+namespace {
+
+// value is nullptr when the line gives none; a button needs none, other options do. False
+// when the option must wait for the search to end.
+bool ApplyOption(const Option& option, const char* value, bool duringSearch) {
+    if (duringSearch && !option.duringSearch) return false;
+    if (option.type == OptionType::Button) {
+        option.handler(nullptr);
+    } else if (option.type == OptionType::Check) {
+        if (value) option.handler(value);
+    } else if (value) {
+        std::optional<int32_t> number = SpinValue(option, value, option.name);
+        if (number) option.handler(std::to_string(*number).c_str());
+    }
+    return true;
+}
+
+}  // namespace
 
 void SetOptionLine(const char* line, bool duringSearch) {
     // "setoption name NAME [value VALUE]": the second word and the one after the name are
@@ -143,17 +172,35 @@ void SetOptionLine(const char* line, bool duringSearch) {
     for (const Option& option : Options) {
         const char* lastWord = MatchName(name, option.name);
         if (!lastWord) continue;
-        if (duringSearch && !option.duringSearch) return;
-        const char* value = FindWord(lastWord, 2);
-        if (option.type == OptionType::Button) {
-            option.handler(nullptr);
-        } else if (option.type == OptionType::Check) {
-            if (value) option.handler(value);
-        } else if (value) {
-            std::optional<int32_t> number = SpinValue(option, value, option.name);
-            if (number) option.handler(std::to_string(*number).c_str());
-        }
+        ApplyOption(option, FindWord(lastWord, 2), duringSearch);
         return;
+    }
+}
+
+bool SetXboardOption(const char* line, bool duringSearch) {
+    // "option NAME[=VALUE]": the name runs from the second word to the "=" or the end.
+    const char* name = FindWord(line, 1);
+    if (!name) return true;
+    const char* equals = strchr(name, '=');
+    size_t length = equals ? size_t(equals - name) : strlen(name);
+    while (length > 0 && name[length - 1] == ' ') --length;
+    for (const Option& option : Options) {
+        if (strlen(option.name) != length || strncasecmp(name, option.name, length) != 0) {
+            continue;
+        }
+        // "NAME=" gives no value, as a setoption line without one.
+        return ApplyOption(option, equals && equals[1] ? equals + 1 : nullptr, duringSearch);
+    }
+    return true;
+}
+
+void XboardOptionCommand(const char* line) {
+    SetXboardOption(line, false);
+}
+
+void SetOptionValue(const char* name, const char* value) {
+    for (const Option& option : Options) {
+        if (strcmp(option.name, name) == 0) ApplyOption(option, value, false);
     }
 }
 

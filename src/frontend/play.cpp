@@ -124,7 +124,9 @@ bool AllowedAtRoot(Move m) {
 // opponent moves. When the expected move comes, the search goes on as the game move and the
 // engine answers and ponders again; any other line ends it and is left to the command loop.
 void PonderOnOpponentsTime(Position& gamePosition, Move expected) {
-    while (expected != 0 && ponderEnabled && protocolMode == Xboard && !forceMode) {
+    // Lines the search left for after the move (a ping) come first.
+    while (expected != 0 && ponderEnabled && protocolMode == Xboard && !forceMode &&
+           pendingCommands.empty()) {
         Position root = gamePosition;
         if (!MakeMove(root, expected)) return;
         Move fallback = FirstLegalMove(root);

@@ -40,13 +40,27 @@ const RootLine* BestUnprintedLine(const RootLine* rootLines, const bool* printed
     return best;
 }
 
-void PrintUciLines(const Position& root, const SearchThread& thread, int depth) {
+// The root lines a report shows, best first: as many as MultiPV asks for and the root
+// search filled.
+int ReportedLines(const SearchThread& thread, const RootLine* (&lines)[RootLineCount]) {
     bool printed[RootLineCount] = {};
-    uint64_t nodes = SearchedNodes(thread);
-    for (int k = 1; k <= multiPV && k <= RootLineCount; ++k) {
+    int wanted = std::min<int>(multiPV, RootLineCount);
+    int count = 0;
+    while (count < wanted) {
         const RootLine* entry = BestUnprintedLine(thread.rootLines, printed);
-        if (!entry) continue;
+        if (!entry) break;
         printed[entry - thread.rootLines] = true;
+        lines[count++] = entry;
+    }
+    return count;
+}
+
+void PrintUciLines(const Position& root, const SearchThread& thread, int depth) {
+    const RootLine* lines[RootLineCount];
+    int count = ReportedLines(thread, lines);
+    uint64_t nodes = SearchedNodes(thread);
+    for (int k = 1; k <= count; ++k) {
+        const RootLine* entry = lines[k - 1];
         int s = entry->score;
         int32_t elapsed = ElapsedMs();
         Output("info multipv %d ", k);
@@ -86,8 +100,9 @@ int XboardScore(int score) {
     return score;
 }
 
-void PrintConsoleLine(const IterationReport& report) {
-    MoveLine bestLine = CompleteFromTable(report.root, report.thread.bestLine, report.depth);
+void PrintConsoleLine(const IterationReport& report, const MoveLine& searched, int score,
+                      const char* mark) {
+    MoveLine bestLine = CompleteFromTable(report.root, searched, report.depth);
     Position copy = report.root;
     // xboard reads a pondering line from the position before the reply the search expects:
     // the line starts with that reply.
@@ -97,7 +112,6 @@ void PrintConsoleLine(const IterationReport& report) {
         bestLine.insert(bestLine.begin(), expectedReply);
         reply = 1;
     }
-    int score = report.score;
     Output(" %2d", report.depth);
     Output(" %9d ", protocolMode == Xboard ? XboardScore(score) : score);
     Output(" %7d ", ElapsedMs() / 10);
@@ -126,10 +140,24 @@ void PrintConsoleLine(const IterationReport& report) {
                 Output("+");
             }
         }
-        if (i == reply) Output("%s", report.mark);
+        if (i == reply) Output("%s", mark);
         Output(" ");
     }
     Output("\n");
+}
+
+// One line per line MultiPV asks for (the first with the iteration's mark); one line of the
+// iteration's own score and best line without MultiPV.
+void PrintConsoleLines(const IterationReport& report) {
+    if (multiPV <= 1) {
+        PrintConsoleLine(report, report.thread.bestLine, report.score, report.mark);
+        return;
+    }
+    const RootLine* lines[RootLineCount];
+    int count = ReportedLines(report.thread, lines);
+    for (int k = 0; k < count; ++k) {
+        PrintConsoleLine(report, lines[k]->line, lines[k]->score, k == 0 ? report.mark : "");
+    }
 }
 
 }  // namespace
@@ -139,7 +167,7 @@ void PrintSearchLine(const IterationReport& report) {
     if (protocolMode == Uci) {
         PrintUciLines(report.root, report.thread, report.depth);
     } else {
-        PrintConsoleLine(report);
+        PrintConsoleLines(report);
     }
 }
 

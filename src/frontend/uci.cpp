@@ -54,7 +54,7 @@ void UciCommand(const char*) {
     protocolMode = Uci;
     Output("id name %s\n", EngineName);
     Output("id author Tovin Arrasek\n");
-    PrintOptions();
+    PrintOptions(OptionForm::Uci);
     Output("uciok\n");
 }
 

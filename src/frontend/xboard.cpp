@@ -8,6 +8,7 @@
 #include "board/move.h"
 #include "board/position.h"
 #include "frontend/commandloop.h"
+#include "frontend/options.h"
 #include "frontend/output.h"
 #include "frontend/play.h"
 #include "frontend/startup.h"
@@ -28,12 +29,15 @@ void XboardCommand(const char*) {
 void ProtoverCommand(const char*) {
     Output("\nfeature myname=\"%s\"", EngineName);
     Output(" setboard=1 analyze=1 colors=0 san=0 ping=1 name=1 memory=1 sigint=0");
-    Output(" variants=\"normal,fischerandom\" smp=1 done=1\n\n");
+    Output(" variants=\"normal,fischerandom\" smp=1\n");
+    // The settings dialog: xboard offers the engine's own options as they are announced.
+    PrintOptions(OptionForm::Xboard);
+    Output("feature done=1\n\n");
 }
 
 void CoresCommand(const char* line) {
     const char* count = FindWord(line, 1);
-    if (count) SetThreadCount(ReadInt(count));
+    if (count) SetOptionValue("Threads", count);
 }
 
 void NewCommand(const char*) {
@@ -123,5 +127,5 @@ void NopostCommand(const char*) {
 
 void MemoryCommand(const char* line) {
     const char* megabytes = FindWord(line, 1);
-    if (megabytes) SetHashSize(ReadFloat(megabytes));
+    if (megabytes) SetOptionValue("Hash", megabytes);
 }

@@ -40,14 +40,16 @@ run eof 20 < <(echo "st 60"; echo go; sleep 1)
 grep -q "^move " eof.out && fail "eof: a move was announced"
 [ "$elapsed" -lt 5000 ] || fail "eof: took $elapsed ms"
 
-# "isready" is answered while thinking; "st" is not "stop" and "ping" is dropped; then
-# "?" makes the engine move at once.
+# "isready" is answered while thinking; "st" is not "stop"; "ping" is answered once the move
+# is made, as the protocol has it; "?" makes the engine move at once.
 run move_now 20 < <(echo xboard; echo post; echo "st 60"; echo go; sleep 1; echo isready; echo "st 1"
     echo "ping 5"; sleep 1; echo "?"; sleep 1; echo quit)
 [ "$status" = 0 ] || fail "move_now: exit status $status"
 grep -q "^readyok$" move_now.out || fail "move_now: no readyok"
-grep -q "pong" move_now.out && fail "move_now: a ping was answered during the search"
 [ "$(grep -c '^move ' move_now.out)" = 1 ] || fail "move_now: expected one move"
+[ "$(grep -n '^pong 5$' move_now.out | cut -d: -f1)" -gt \
+    "$(grep -n '^move ' move_now.out | cut -d: -f1)" ] 2> /dev/null ||
+    fail "move_now: ping not answered after the move"
 [ "$elapsed" -lt 10000 ] || fail "move_now: took $elapsed ms"
 [ "$(grep -n '^readyok$' move_now.out | cut -d: -f1)" -lt \
     "$(grep -n '^move ' move_now.out | cut -d: -f1)" ] || fail "move_now: readyok after the move"

@@ -86,7 +86,7 @@ rm -f input output errors
 start_engine "$engine"
 send xboard
 send "protover 2"
-wait_for 'smp=1 done=1' 1
+wait_for '^feature done=1$' 1
 send "cores 3"
 three=$(count_threads 1)
 send "cores 1"

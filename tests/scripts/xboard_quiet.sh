@@ -1,7 +1,7 @@
 #!/bin/bash
 # A session as knights holds it: "xboard", "level 40 0 0" and moves, never "post". The
 # interface reads any move-like text of a thinking line as a move, so after "xboard" the
-# engine may send nothing but its feature line, moves, pongs and empty lines: no FEN line,
+# engine may send nothing but its feature lines, moves, pongs and empty lines: no FEN line,
 # no iteration lines, no book line. Run once searching (an empty book) and once from the
 # book the engine finds next to its build tree (when it is run from one).
 set -u
@@ -36,7 +36,7 @@ session() {
     wait $pid
     # What follows the start-up text, which ends at its first empty line after the banner.
     sed -n '/^init input/,$p' output | sed '1,/^$/d' > session
-    others=$(grep -v -E '^$|^feature .*done=1$|^move [a-h][1-8][a-h][1-8][qrbn]?$|^pong 9$' session)
+    others=$(grep -v -E '^$|^feature |^move [a-h][1-8][a-h][1-8][qrbn]?$|^pong 9$' session)
     [ -z "$others" ] || fail "lines other than moves: $others"
     echo "$1: $n moves, nothing else"
 }

@@ -67,26 +67,30 @@ TEST_F(CheckInputTest, ThinkingTable) {
         const char* line;
         StopRequest stop;
         const char* printed;
+        const char* queued;  // left for after the move, "" for nothing
     } cases[] = {
-        {"isready", NoStop, "readyok\n"},
-        {"?", StopMove, ""},
-        {"stop", StopMove, ""},
-        {"st 5", NoStop, ""},
-        {"sto", NoStop, ""},
-        {"new", StopAbort, ""},
-        {"result 1-0", StopAbort, ""},
-        {"resul", NoStop, ""},
-        {"ping 3", NoStop, ""},
-        {"exit", NoStop, ""},
-        {"e2e4", NoStop, ""},
-        {"board", NoStop, ""},
-        {"", NoStop, ""},
+        {"isready", NoStop, "readyok\n", ""},
+        {"?", StopMove, "", ""},
+        {"stop", StopMove, "", ""},
+        {"st 5", NoStop, "", ""},
+        {"sto", NoStop, "", ""},
+        {"new", StopAbort, "", ""},
+        {"result 1-0", StopAbort, "", ""},
+        {"resul", NoStop, "", ""},
+        {"ping 3", NoStop, "", "ping 3"},
+        {"exit", NoStop, "", ""},
+        {"e2e4", NoStop, "", ""},
+        {"board", NoStop, "", ""},
+        {"", NoStop, "", ""},
     };
     for (const Case& c : cases) {
         stopRequest = NoStop;
+        pendingCommands.clear();
         EXPECT_EQ(CheckLine(Thinking, c.line), c.printed) << c.line;
         EXPECT_EQ(stopRequest, c.stop) << c.line;
-        EXPECT_TRUE(pendingCommands.empty()) << c.line;
+        std::deque<std::string> queued;
+        if (*c.queued) queued.push_back(c.queued);
+        EXPECT_EQ(pendingCommands, queued) << c.line;
     }
 }
 
@@ -106,6 +110,17 @@ TEST_F(CheckInputTest, AnalyzingTable) {
         {"new", StopAbort, {}},
         {"?", NoStop, {}},
         {"e2e5", NoStop, {}},
+        // xboard's settings dialog: MultiPV is taken at once, the table size restarts the
+        // analysis with it.
+        {"option MultiPV=2", NoStop, {}},
+        {"option Hash=2", StopAbort, {"option Hash=2", "analyze"}},
+        // xboard's analysis commands: a new position restarts the analysis from it.
+        {"setboard 8/8/8/4k3/8/8/4P3/4K3 w - - 0 1",
+         StopAbort,
+         {"setboard 8/8/8/4k3/8/8/4P3/4K3 w - - 0 1", "analyze"}},
+        {"ping 4", NoStop, {}},
+        {"bk", NoStop, {}},
+        {"hint", NoStop, {}},
     };
     for (const Case& c : cases) {
         stopRequest = NoStop;
@@ -114,11 +129,23 @@ TEST_F(CheckInputTest, AnalyzingTable) {
         EXPECT_EQ(stopRequest, c.stop) << c.line;
         EXPECT_EQ(pendingCommands, c.queued) << c.line;
     }
+    stopRequest = NoStop;
     EXPECT_NE(CheckLine(Analyzing, "board").find("r"), std::string::npos);
     EXPECT_EQ(CheckLine(Analyzing, "isready"), "readyok\n");
+    // ping is answered at once: analysis is not the engine's move.
+    EXPECT_EQ(CheckLine(Analyzing, "ping 12"), "pong 12\n");
     // xboard's status request: time, nodes, depth, root moves left and in all.
     EXPECT_EQ(CheckLine(Analyzing, ".").rfind("stat01: ", 0), 0u);
     EXPECT_EQ(stopRequest, NoStop);
+}
+
+// While the engine thinks on its move, an option it cannot take now waits for the move.
+TEST_F(CheckInputTest, XboardOptionsWhileThinking) {
+    CheckLine(Thinking, "option MultiPV=3");
+    EXPECT_EQ(multiPV, 3);
+    CheckLine(Thinking, "option Threads=2");
+    EXPECT_EQ(stopRequest, NoStop);
+    EXPECT_EQ(pendingCommands, std::deque<std::string>{"option Threads=2"});
 }
 
 TEST_F(CheckInputTest, EpdTestingTable) {

@@ -13,6 +13,7 @@
 #include "frontend/timecontrol.h"
 #include "search/searchstate.h"
 #include "search/strength.h"
+#include "search/threadpool.h"
 #include "search/tt.h"
 
 namespace {
@@ -53,9 +54,9 @@ class Options : public ::testing::Test {
     ProtocolMode savedMode;
 };
 
-std::vector<std::string> PrintedOptions() {
+std::vector<std::string> PrintedOptions(OptionForm form = OptionForm::Uci) {
     testing::internal::CaptureStdout();
-    PrintOptions();
+    PrintOptions(form);
     fflush(stdout);
     std::istringstream text(testing::internal::GetCapturedStdout());
     std::vector<std::string> lines;
@@ -105,6 +106,90 @@ TEST_F(Options, SendingTheAnnouncedDefaultsChangesNothing) {
         }
         EXPECT_TRUE(Settings::Now() == atStart) << contents;
     }
+}
+
+// xboard gets every row as a feature option with the same value and range, and sending
+// each back as "option NAME=VALUE" changes nothing.
+TEST_F(Options, XboardAnnouncesEveryRowInItsForm) {
+    for (const char* contents : {"", "HashMB 8\nUCI_Elo 2000\nUCI_LimitStrength 1\n"}) {
+        ConfigFile config(contents);
+        ApplyConfigOptions(config.table);
+        Settings atStart = Settings::Now();
+        std::vector<std::string> uci = PrintedOptions(),
+                                 xboard = PrintedOptions(OptionForm::Xboard);
+        ASSERT_EQ(xboard.size(), uci.size());
+        for (size_t i = 0; i < uci.size(); ++i) {
+            // option name NAME type spin default D min A max B
+            //   -> feature option="NAME -spin D A B"; check true/false -> -check 1/0.
+            std::string expected = uci[i];
+            auto cut = [&expected](const std::string& from, const std::string& to) {
+                size_t at = expected.find(from);
+                if (at != std::string::npos) expected.replace(at, from.size(), to);
+            };
+            cut("option name ", "feature option=\"");
+            cut(" type spin default ", " -spin ");
+            cut(" min ", " ");
+            cut(" max ", " ");
+            cut(" type check default true", " -check 1");
+            cut(" type check default false", " -check 0");
+            cut(" type button", " -button");
+            EXPECT_EQ(xboard[i], expected + "\"");
+            // feature option="NAME -TYPE VALUE ..." -> option NAME=VALUE
+            std::string body = xboard[i].substr(16, xboard[i].size() - 17);
+            size_t type = body.rfind(" -");
+            std::string words = body.substr(type + 2);
+            if (words == "button") continue;
+            std::string value = words.substr(words.find(' ') + 1);
+            value = value.substr(0, value.find(' '));
+            SetXboardOption(("option " + body.substr(0, type) + "=" + value).c_str(), false);
+        }
+        EXPECT_TRUE(Settings::Now() == atStart) << contents;
+    }
+}
+
+TEST_F(Options, XboardOptionLinesGoThroughTheRows) {
+    struct Case {
+        const char* line;
+        int32_t multiPv;
+        double hashMegabytes;
+        int32_t moveOverhead;
+        bool ponder;
+    } cases[] = {
+        {"option MultiPV=3", 3, 32, 40, false}, {"option multipv=4", 4, 32, 40, false},
+        {"option Hash=64", 1, 64, 40, false},   {"option Move Overhead=90", 1, 32, 90, false},
+        {"option Ponder=1", 1, 32, 40, true},   {"option Ponder=0", 1, 32, 40, false},
+        {"option MultiPV", 1, 32, 40, false},   {"option MultiPV=", 1, 32, 40, false},
+        {"option Multi=3", 1, 32, 40, false},   {"option", 1, 32, 40, false},
+        {"memory 16", 1, 16, 40, false},
+    };
+    for (const Case& c : cases) {
+        multiPV = 1;
+        moveOverheadMs = 40;
+        ponderEnabled = false;
+        ResizeHash(32);
+        ExecuteLine(c.line);
+        EXPECT_EQ(multiPV, c.multiPv) << c.line;
+        EXPECT_NEAR(HashMegabytes(), c.hashMegabytes, 0.01) << c.line;
+        EXPECT_EQ(moveOverheadMs, c.moveOverhead) << c.line;
+        EXPECT_EQ(ponderEnabled, c.ponder) << c.line;
+    }
+    // During a search only the rows marked for it are taken.
+    ResizeHash(32);
+    SetXboardOption("option Hash=2", /*duringSearch*/ true);
+    SetXboardOption("option MultiPV=2", /*duringSearch*/ true);
+    EXPECT_NEAR(HashMegabytes(), 32, 0.01);
+    EXPECT_EQ(multiPV, 2);
+    // The button, and cores through the Threads row.
+    Position pos;
+    SetStartPosition(pos);
+    HashEntry entry;
+    StoreHash(pos, 0, 5, 10, Exact, 0);
+    ExecuteLine("option Clear Hash");
+    EXPECT_FALSE(FindHashEntry(pos, entry));
+    ExecuteLine("cores 2");
+    EXPECT_EQ(ThreadCount(), 2);
+    ExecuteLine("option Threads=1");
+    EXPECT_EQ(ThreadCount(), 1);
 }
 
 TEST_F(Options, StartValuesAreTheDocumentedOnes) {

@@ -163,6 +163,40 @@ TEST_F(SearchOutput, NodeCountBeyond32Bits) {
     EXPECT_EQ(ConsoleLine(start, 20, 7, ""), " 20         7  <time>   123456789012  1. e4 \n");
 }
 
+// With MultiPV the console and xboard get one line per line asked for, best first, each with
+// its own score; the iteration's mark goes on the first.
+TEST_F(SearchOutput, ConsoleShowsAsManyLinesAsMultiPvAsks) {
+    SetStartPosition(gamePosition);
+    SetRootLine(0, 10, Moves(gamePosition, {"a2a3"}));
+    SetRootLine(1, 35, Moves(gamePosition, {"e2e4", "e7e5"}));
+    SetRootLine(2, 20, Moves(gamePosition, {"d2d4"}));
+    Thread().bestLine = Moves(gamePosition, {"e2e4", "e7e5"});
+    Thread().nodes = 4567;
+    auto lines = [this](int count) {
+        multiPV = count;
+        protocolMode = Console;
+        testing::internal::CaptureStdout();
+        PrintSearchLine({gamePosition, Thread(), 6, 35, "!"});
+        std::string text = testing::internal::GetCapturedStdout(), masked;
+        for (size_t start = 0; start < text.size();) {
+            size_t end = text.find('\n', start) + 1;
+            std::string line = text.substr(start, end - start);
+            if (line.size() > 23) line.replace(14, 9, " <time>  ");
+            masked += line;
+            start = end;
+        }
+        return masked;
+    };
+    EXPECT_EQ(lines(1), "  6        35  <time>           4567  1. e4! e5 \n");
+    EXPECT_EQ(lines(2),
+              "  6        35  <time>           4567  1. e4! e5 \n"
+              "  6        20  <time>           4567  1. d4 \n");
+    EXPECT_EQ(lines(5),
+              "  6        35  <time>           4567  1. e4! e5 \n"
+              "  6        20  <time>           4567  1. d4 \n"
+              "  6        10  <time>           4567  1. a3 \n");
+}
+
 TEST_F(SearchOutput, UciPrintsTheBestLinesFirstThenTheSummary) {
     SetStartPosition(gamePosition);
     SetRootLine(0, 10, Moves(gamePosition, {"a2a3"}));
