@@ -1,6 +1,7 @@
 #include "frontend/searchreport.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "board/attacks.h"
 #include "board/makemove.h"
@@ -108,7 +109,8 @@ void PrintConsoleLine(const IterationReport& report, const MoveLine& searched, i
     // the line starts with that reply.
     size_t reply = 0;
     if (protocolMode == Xboard && searchState == Pondering && expectedReply != 0) {
-        copy = gamePosition;
+        // The root is the position after the reply (the command loop owns the game position).
+        UnmakeMove(copy);
         bestLine.insert(bestLine.begin(), expectedReply);
         reply = 1;
     }
@@ -172,13 +174,16 @@ void PrintSearchLine(const IterationReport& report) {
 }
 
 namespace {
-Move currentRootMove = 0;
-int currentRootMoveNumber = 0;
+// What the main search is at, for the status line the command loop prints while it runs.
+std::atomic<Move> currentRootMove{0};
+std::atomic<int> currentRootMoveNumber{0};
+std::atomic<int> currentDepth{0};
 }  // namespace
 
-void PrintCurrentMove(Move move, int number) {
+void PrintCurrentMove(Move move, int number, int depth) {
     currentRootMove = move;
     currentRootMoveNumber = number;
+    currentDepth = depth;
     if (protocolMode != Uci || ElapsedMs() <= 1000) return;
     char text[6];
     Output("info currmove %s", MoveToText(move, text));
@@ -186,14 +191,16 @@ void PrintCurrentMove(Move move, int number) {
 }
 
 void PrintSearchStatus() {
-    const SearchThread& thread = MainSearchThread();
     Position root = gamePosition;
     int total = CountLegalMoves(root);
-    Output("stat01: %d %llu %d %d %d", ElapsedMs() / 10, (unsigned long long)SearchedNodes(thread),
-           thread.iterationDepth, total - currentRootMoveNumber, total);
-    if (currentRootMove != 0 && currentRootMoveNumber > 0) {
+    Move move = currentRootMove;
+    int number = currentRootMoveNumber;
+    uint64_t nodes = MainSearchThread().nodes.Published() + HelperNodes();
+    Output("stat01: %d %llu %d %d %d", ElapsedMs() / 10, (unsigned long long)nodes,
+           int(currentDepth), total - number, total);
+    if (move != 0 && number > 0) {
         char san[SanBufferSize];
-        Output(" %s", MoveToSan(currentRootMove, root, san));
+        Output(" %s", MoveToSan(move, root, san));
     }
     Output("\n");
 }
