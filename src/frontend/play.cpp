@@ -132,6 +132,7 @@ void PonderOnOpponentsTime(Position& gamePosition, Move expected) {
         Move fallback = FirstLegalMove(root);
         if (fallback == 0 || DrawByMaterial(root)) return;
         SearchThread& thread = MainSearchThread();
+        ForgetShownLines();
         ResetSearch(thread, Pondering);
         ClearHistory(thread.ordering);
         expectedReply = expected;
@@ -180,6 +181,7 @@ void Think(Position& gamePosition) {
     Move fallback = FallbackMove(gamePosition);
 
     SearchThread& thread = MainSearchThread();
+    ForgetShownLines();
     ResetSearch(thread, ponder ? Pondering : Thinking);
     Position rootPosition = gamePosition;
     ClearHistory(thread.ordering);
@@ -222,6 +224,7 @@ void Think(Position& gamePosition) {
 void Analyze(const Position& gamePosition) {
     SetLimits(0, 0, 0, 0, 0);
     SearchThread& thread = MainSearchThread();
+    ForgetShownLines();
     ResetSearch(thread, Analyzing);
     Position rootPosition = gamePosition;
     ClearSearchMemory();
