@@ -33,8 +33,12 @@ FUZZ_OBJECTS := $(patsubst %.cpp,build/fuzz/obj/%.o,$(FUZZ_SOURCES))
 FUZZ_TARGETS := $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
 FUZZ_SANITIZE := address,undefined -fno-sanitize-recover=all
 # Inputs longer than this are not tried: FEN texts are short, a position's move list runs to
-# thousands of plies, the other files and sessions to a few pages.
-FUZZ_MAX_LEN = $(if $(filter fen,$(1)),512,$(if $(filter position,$(1)),8192,4096))
+# thousands of plies, a session to hundreds of lines, the other files to a few pages.
+FUZZ_MAX_LEN = $(if $(filter fen,$(1)),512,$(if $(filter position command_loop,$(1)),16384,4096))
+# A session grows long at once (libFuzzer otherwise lengthens its inputs slowly), from
+# words of the protocols.
+FUZZ_OPTIONS = $(if $(filter command_loop,$(1)),-len_control=0) \
+	$(if $(wildcard fuzz/$(1).dict),-dict=fuzz/$(1).dict)
 
 # The compiler given on the command line or in the environment gets a build directory of its
 # own, so that the one make run and make install share keeps its compiler.
@@ -87,15 +91,16 @@ fuzz:
 	@command -v clang++ > /dev/null || { echo "make fuzz needs clang and libclang-rt-14-dev"; exit 1; }
 	$(MAKE) --no-print-directory fuzz-build
 	$(foreach target,$(FUZZ_TARGETS),mkdir -p build/fuzz/corpus/$(target) && \
-		build/fuzz/$(target)_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=$(call FUZZ_MAX_LEN,$(target)) \
+		build/fuzz/$(target)_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=$(call FUZZ_MAX_LEN,$(target)) $(call FUZZ_OPTIONS,$(target)) \
 		-timeout=30 -print_final_stats=1 build/fuzz/corpus/$(target) fuzz/seeds/$(target) &&) true
 
 fuzz-build: $(addsuffix _fuzz,$(addprefix build/fuzz/,$(FUZZ_TARGETS)))
 
-# The engine is compiled once for all targets, with the coverage the fuzzer steers by.
+# The engine is compiled once for all targets, with the coverage the fuzzer steers by and,
+# as in the sanitizer build, a full recount of the position after every make and unmake.
 build/fuzz/obj/%.o: %.cpp
 	@mkdir -p $(dir $@)
-	clang++ -std=c++17 -O1 -g -MMD -fsanitize=fuzzer-no-link,$(FUZZ_SANITIZE) -Isrc -c $< -o $@
+	clang++ -std=c++17 -O1 -g -MMD -DTALUN_CHECK_POSITIONS -fsanitize=fuzzer-no-link,$(FUZZ_SANITIZE) -Isrc -c $< -o $@
 
 build/fuzz/%_fuzz: build/fuzz/obj/fuzz/%_fuzz.o $(FUZZ_OBJECTS)
 	clang++ -fsanitize=fuzzer,$(FUZZ_SANITIZE) -o $@ $^

@@ -1,12 +1,15 @@
 // libFuzzer target: a whole session of lines through the command loop, in console, xboard
-// or UCI mode (the first byte chooses). The harness leaves out what would end the process
-// or reach outside the session: lines selecting "quit", the commands that read or write
-// files the input names (book, epdtest, load, mt; they have targets of their own), analysis
-// and pondering without end (analyze, hard, go infinite, go ponder), the benchmark, deep
-// perft counts and table sizes (setoption name Hash, memory). Searches stay bounded: a UCI
-// "go" gets a node limit after its own words, and after every line a limit that is too
-// loose, or the strength limit's sleeping, is replaced by a node limit, and a set-up no game
-// reaches (see GameLike) by the initial position.
+// or UCI mode (the first byte chooses). Every move the engine announces must be legal where
+// it plays it (and its ponder move after it), a refused setboard or position fen must leave
+// the position as it was, and no searchmoves list may outlive its go.
+// The harness leaves out what would end the process or reach outside the session: lines
+// selecting "quit", the commands that read or write files the input names (book, epdtest,
+// load, mt; they have targets of their own), analysis and pondering without end (analyze,
+// hard, go infinite, go ponder), the benchmark, deep perft counts and table sizes
+// (setoption name Hash, memory). Searches stay bounded: a UCI "go" gets a node limit after
+// its own words, and after every line a limit that is too loose, or the strength limit's
+// sleeping, is replaced by a node limit, and a set-up no game reaches (see GameLike) by the
+// initial position.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -67,7 +70,14 @@ bool Bounded(const SearchLimits& limits) {
 
 void Run(std::string line) {
     if (!Admit(line)) return;
+    bool refused = RefusesFen(line);
+    std::string before = PositionText(gamePosition);
+    TakeOutput();
     ExecuteLine(line.c_str());
+    CheckAnnouncedMove(TakeOutput());
+    if (refused && PositionText(gamePosition) != before) __builtin_trap();
+    // A "searchmoves" list belongs to its own "go" alone.
+    if (!rootMoveFilter.empty()) __builtin_trap();
     limitStrength = false;
     if (!Bounded(searchLimits)) SetLimits(0, 0, NodeCap, 0, 0);
     if (!GameLike(gamePosition)) SetStartPosition(gamePosition);

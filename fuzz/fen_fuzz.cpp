@@ -1,7 +1,8 @@
 // libFuzzer target: arbitrary bytes as FEN, then every generator, SAN for every move, and
 // every legal move made and taken back, which must restore the position exactly; the legality
 // test and the legal-move counter must agree with make-move. With two kings of one colour
-// only one king square is kept, so there the restoration is not compared.
+// only one king square is kept, so there the restoration is not compared, and a move taking
+// one of them is not made.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -42,6 +43,13 @@ int ExerciseMoves() {
     int legal = 0;
     for (int i = 0; i < list.count; ++i) {
         Move move = MoveAt(list, i);
+        // Taking one of several kings leaves the king square on the taken one, which the
+        // position check of this build reports: only a set-up with several kings of a side,
+        // and that side in check with the other to move, has such a move.
+        if (!checkState && MoveCaptured(move) == (King | (position.sideToMove ^ 1))) {
+            legal += IsLegalMove(position, move);
+            continue;
+        }
         MoveToSan(move, position, san);
         if (checkState && !SameState(position, before)) __builtin_trap();
         bool predicted = IsLegalMove(position, move);

@@ -1,6 +1,7 @@
 #include "harness.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +10,10 @@
 
 #include "board/attacks.h"
 #include "board/bitboard.h"
+#include "board/makemove.h"
+#include "board/move.h"
+#include "board/movegen.h"
+#include "board/textfile.h"
 #include "board/zobrist.h"
 #include "book/book.h"
 #include "eval/evaluate.h"
@@ -33,14 +38,18 @@ void RemoveScratchDirectory() {
 
 void PrepareEngine() {
     static bool prepared = false;
-    if (prepared) return;
+    if (prepared) {
+        TakeOutput();
+        return;
+    }
     prepared = true;
     int fds[2];
     if (pipe(fds) != 0 || dup2(fds[0], 0) < 0) abort();
     close(fds[0]);  // the write end stays open, so the pipe never reports its end
-    int null = open("/dev/null", O_WRONLY);
-    if (null < 0 || dup2(null, 1) < 0) abort();
-    close(null);
+    int output = memfd_create("output", 0);
+    if (output < 0 || dup2(output, 1) < 0) abort();
+    close(output);
+    setvbuf(stdout, nullptr, _IONBF, 0);
     inputIsPipe = true;
     if (!mkdtemp(scratchDirectory)) abort();
     atexit(RemoveScratchDirectory);
@@ -73,6 +82,89 @@ InScratchDirectory::~InScratchDirectory() {
     if (chdir(previous.c_str()) != 0) abort();
 }
 
+std::string TakeOutput() {
+    fflush(stdout);
+    std::string text;
+    char buffer[65536];
+    off_t offset = 0;
+    for (ssize_t got; (got = pread(1, buffer, sizeof buffer, offset)) > 0; offset += got) {
+        text.append(buffer, size_t(got));
+    }
+    if (ftruncate(1, 0) != 0 || lseek(1, 0, SEEK_SET) != 0) abort();
+    return text;
+}
+
+namespace {
+
+// Whether one of the legal moves of pos has that coordinate text (a Chess960 castling and a
+// king step may share one).
+bool HasLegalMoveText(const Position& pos, const std::string& text) {
+    MoveList list;
+    GenerateAllMoves(list, pos);
+    char buffer[8];
+    for (int i = 0; i < list.count; ++i) {
+        Move m = MoveAt(list, i);
+        if (text == MoveToText(m, buffer) && IsLegalIn(pos, m)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void CheckAnnouncedMove(const std::string& output) {
+    std::string move, ponder;
+    for (size_t at = 0; at < output.size();) {
+        size_t end = output.find('\n', at);
+        if (end == std::string::npos) end = output.size();
+        std::string line = output.substr(at, end - at);
+        at = end + 1;
+        char first[16] = "", second[16] = "";
+        if (sscanf(line.c_str(), "move %15s", first) == 1 ||
+            sscanf(line.c_str(), "bestmove %15s ponder %15s", first, second) >= 1) {
+            if (!move.empty()) __builtin_trap();  // one announcement at most
+            move = first;
+            ponder = second;
+        }
+    }
+    if (move.empty() || move == "0000") return;
+    // The announced move is the one played last, and was legal where it was played.
+    if (gamePosition.undoCount < 1) __builtin_trap();
+    Move played = gamePosition.undoStack[gamePosition.undoCount - 1].move;
+    Position before = gamePosition;
+    UnmakeMove(before);
+    char text[8];
+    if (move != MoveToText(played, text) || !IsLegalIn(before, played)) __builtin_trap();
+    if (!ponder.empty() && !HasLegalMoveText(gamePosition, ponder)) __builtin_trap();
+}
+
+bool RefusesFen(const std::string& line) {
+    const char* text = line.c_str();
+    std::string fen;
+    if (MatchesCommand(text, "setboard", 8)) {
+        fen = line.size() >= 9 ? line.substr(9) : "";
+    } else if (MatchesCommand(text, "position", 8)) {
+        const char* kind = FindWord(text, 1);
+        if (!kind || !WordIs(kind, "fen")) return false;
+        const char* start = FindWord(kind, 1);
+        const char* moves = start;
+        while (moves && !WordIs(moves, "moves")) moves = FindWord(moves, 1);
+        if (start) fen.assign(start, moves ? size_t(moves - start) : strlen(start));
+    } else {
+        return false;
+    }
+    static Position scratch;
+    return !SetFromFen(scratch, fen.c_str());
+}
+
+std::string PositionText(const Position& pos) {
+    char fen[FenBufferSize];
+    std::string text = GetFen(pos, fen);
+    char move[8];
+    for (int i = 0; i < pos.undoCount; ++i)
+        text += std::string(" ") + MoveToText(pos.undoStack[i].move, move);
+    return text;
+}
+
 bool GameLike(const Position& pos) {
     constexpr Bitboard EndRanks = 0xFF000000000000FFull;
     for (int side = White; side <= Black; ++side) {
@@ -87,7 +179,8 @@ std::string NextPiece(const uint8_t*& data, const uint8_t* end) {
     while (data < end && piece.size() < size_t(LineBufferSize - 1)) {
         char c = char(*data++);
         if (c == '\n') break;
-        piece += c;
+        piece += c == '\0' ? ' ' : c;
     }
-    return piece.substr(0, strlen(piece.c_str()));
+    piece.resize(LengthWithoutLineEnd(piece.data(), piece.size()));
+    return piece;
 }

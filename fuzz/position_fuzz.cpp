@@ -1,9 +1,10 @@
 // libFuzzer target: the UCI "position" command. An input whose first byte is even is the
 // rest of a "position" line as it stands; an odd one builds a game: a start (the initial
 // position or a FEN, with varied spacing) and one legal move per further byte, so move
-// lists run to thousands of plies. The position set must match the moves played one by one;
-// then a search bounded by nodes must move whenever a legal move exists (in a position a
-// game can reach; see GameLike). Chess960 starts are played with castling written as the
+// lists run to thousands of plies. The position set must match the moves played one by one,
+// a FEN the reader refuses must leave the position as it was; then a search bounded by nodes
+// must move whenever a legal move exists (in a position a game can reach; see GameLike), and
+// the move it announces must be legal. Chess960 starts are played with castling written as the
 // king taking its rook, as a UCI_Chess960 interface writes it.
 #include <cstddef>
 #include <cstdint>
@@ -66,8 +67,10 @@ void SearchMustMove() {
     protocolMode = Uci;
     goInfinite = false;
     SetLimits(0, 0, 300, 0, 0);
+    TakeOutput();
     Think(gamePosition);
     if ((count > 0) != (gamePosition.ply == ply + 1)) __builtin_trap();
+    CheckAnnouncedMove(TakeOutput());
 }
 
 }  // namespace
@@ -80,7 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (data[0] % 2 == 0) {
         std::string line =
             "position" + std::string(reinterpret_cast<const char*>(data + 1), size - 1);
-        PositionCommand(line.substr(0, strlen(line.c_str())).c_str());
+        line = line.substr(0, strlen(line.c_str()));
+        bool refused = RefusesFen(line);
+        std::string before = PositionText(gamePosition);
+        PositionCommand(line.c_str());
+        if (refused && PositionText(gamePosition) != before) __builtin_trap();
         if (gamePosition.undoCount < 0 || gamePosition.undoCount > UndoStackSize) __builtin_trap();
         if (GameLike(gamePosition)) SearchMustMove();
         return 0;

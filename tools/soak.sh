@@ -9,7 +9,9 @@
 #   JOBS            matches played at once (default 4), each in a directory of its own
 #   OUTDIR          where the matches keep their games and logs (default: a temp dir)
 # SOAK_TC and SOAK_INC set the clock (default 0:02 and 0.02 s), SOAK_MATCH the games of one
-# match (default 20). Needs xboard, xvfb, fairymax, phalanx and, for UCI, polyglot.
+# match (default 20); SOAK_PONDER=1 lets both engines think on the opponent's time and
+# SOAK_THREADS=N gives talun N search threads. Needs xboard, xvfb, fairymax, phalanx and, for
+# UCI, polyglot.
 set -u
 talun=$(readlink -f "$1")
 xboard_games=$2
@@ -19,6 +21,9 @@ outdir=${5:-$(mktemp -d)}
 time_control=${SOAK_TC:-0:02}
 increment=${SOAK_INC:-0.02}
 match_size=${SOAK_MATCH:-20}
+ponder=false
+[ "${SOAK_PONDER:-}" = 1 ] && ponder=true
+threads=${SOAK_THREADS:-1}
 export PATH="$PATH:/usr/games"  # where Debian puts the engines and xboard
 for tool in xboard Xvfb fairymax phalanx; do
   command -v "$tool" > /dev/null || { echo "missing $tool"; exit 77; }
@@ -53,13 +58,15 @@ play_match() {
   # With no book at all, talun's start-up line "book.txt not found" makes xboard take it
   # for an engine that failed to start.
   cp "$book" "$dir/talun/book.txt"
+  # The settings file sets the threads behind PolyGlot too, which passes no options on.
+  echo "Threads $threads" > "$dir/talun/Talun.ini"
   local first=$talun
   [ "$protocol" = uci ] && first="polyglot -noini -ec $talun -ed $dir/talun"
   echo "$games" > "$dir/expected"
   (cd "$dir" && timeout $((games * per_game + 60)) xboard -noGUI -settingsFile /dev/null \
     -saveSettingsOnExit false -fcp "$first" -fd "$dir/talun" -scp "$opponent" \
     -sd "$dir/opponent" -matchGames "$games" -tc "$time_control" -inc "$increment" \
-    -autoCallFlag true -ponderNextMove false -popupExitMessage false \
+    -autoCallFlag true -ponderNextMove "$ponder" -smpCores "$threads" -popupExitMessage false \
     -saveGameFile "$dir/games.pgn" -debugMode true -nameOfDebugFile "$dir/xboard.debug" \
     > "$dir/xboard.out" 2>&1)
   echo $? > "$dir/status"
@@ -123,7 +130,8 @@ count() { grep -c "^$1 $2" "$outdir/findings.txt"; }
 played=$(grep -c "^result" "$outdir/findings.txt")
 faults=$(grep -c "^talun" "$outdir/findings.txt")
 echo "soak: $played of $((xboard_games + polyglot_games)) games" \
-  "($xboard_games xboard, $polyglot_games polyglot; $time_control + $increment s)," \
+  "($xboard_games xboard, $polyglot_games polyglot; $time_control + $increment s;" \
+  "pondering $ponder, $threads threads)," \
   "talun +$(count result win) =$(count result draw) -$(count result loss);" \
   "talun faults: $(count talun forfeit) forfeits, $(count talun illegal) illegal moves," \
   "$(count talun crash) crashes, $(count talun hang) hangs;" \
