@@ -129,6 +129,7 @@ void PonderNext(Move expected) {
 void Ponder(Position root, Move expected) {
     Move fallback = FirstLegalMove(root);
     SearchThread& thread = MainSearchThread();
+    ForgetShownLines();
     ResetSearch(thread);
     ClearHistory(thread.ordering);
     // Names the move the thinking lines start with (the protocol's ponder label).
@@ -176,6 +177,7 @@ void Think() {
     Move fallback = FallbackMove(gamePosition);
 
     SearchThread& thread = MainSearchThread();
+    ForgetShownLines();
     ResetSearch(thread);
     Position rootPosition = gamePosition;
     ClearHistory(thread.ordering);
@@ -241,6 +243,7 @@ void StartAnalysis() {
     SetLimits(0, 0, 0, 0, 0);
     StartJob(JobKind::Search, Analyzing, [root = gamePosition] {
         SearchThread& thread = MainSearchThread();
+        ForgetShownLines();
         ResetSearch(thread);
         ClearSearchMemory();
         PrintFenLine(root);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "board/attacks.h"
 #include "board/makemove.h"
@@ -39,6 +40,33 @@ const RootLine* BestUnprintedLine(const RootLine* rootLines, const bool* printed
         }
     }
     return best;
+}
+
+// The line to show for a searched line: continued from the table, and, when the table no
+// longer holds its continuation either (with several threads the table's slots turn over
+// fast), by the longer line shown before for the same root position that starts with all
+// of it.
+// The lines shown since the search began, one per root move.
+uint64_t shownRootKey = 0;
+std::vector<MoveLine> shown;
+
+MoveLine ShownLine(const Position& root, const MoveLine& searched, int depth) {
+    MoveLine line = CompleteFromTable(root, searched, depth);
+    if (PositionKey(root) != shownRootKey) {
+        shownRootKey = PositionKey(root);
+        shown.clear();
+    }
+    if (line.empty()) return line;
+    for (MoveLine& earlier : shown) {
+        if (earlier.front() != line.front()) continue;
+        if (earlier.size() > line.size() && std::equal(line.begin(), line.end(), earlier.begin())) {
+            return earlier;
+        }
+        earlier = line;
+        return line;
+    }
+    shown.push_back(line);
+    return line;
 }
 
 // The root lines a report shows, best first: as many as MultiPV asks for and the root
@@ -80,7 +108,7 @@ void PrintUciLines(const Position& root, const SearchThread& thread, int depth) 
         Output(" hashfull %d", HashFullPermille());
         Output(" pv ");
         char text[6];
-        for (Move m : CompleteFromTable(root, entry->line, depth)) {
+        for (Move m : ShownLine(root, entry->line, depth)) {
             Output("%s ", MoveToText(m, text));
         }
         Output("\n");
@@ -103,7 +131,7 @@ int XboardScore(int score) {
 
 void PrintConsoleLine(const IterationReport& report, const MoveLine& searched, int score,
                       const char* mark) {
-    MoveLine bestLine = CompleteFromTable(report.root, searched, report.depth);
+    MoveLine bestLine = ShownLine(report.root, searched, report.depth);
     Position copy = report.root;
     // xboard reads a pondering line from the position before the reply the search expects:
     // the line starts with that reply.
@@ -163,6 +191,11 @@ void PrintConsoleLines(const IterationReport& report) {
 }
 
 }  // namespace
+
+void ForgetShownLines() {
+    shown.clear();
+    shownRootKey = 0;
+}
 
 void PrintSearchLine(const IterationReport& report) {
     if (ThinkingHidden()) return;
