@@ -12,6 +12,7 @@
 #include "board/zobrist.h"
 #include "eval/evaluate.h"
 #include "frontend/commandloop.h"
+#include "frontend/job.h"
 #include "frontend/play.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
@@ -39,7 +40,8 @@ double SearchSpeed() {
     int saved = dup(1);
     int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
-    Think(gamePosition);
+    StartThinking();
+    AwaitJobEnd();
     fflush(stdout);
     dup2(saved, 1);
     close(null);
@@ -50,10 +52,6 @@ double SearchSpeed() {
 }  // namespace
 
 int main() {
-    // A standard input that never has a line waiting, so the searches' input check finds
-    // neither a command nor the end of input.
-    int quietInput[2];
-    if (pipe(quietInput) != 0 || dup2(quietInput[0], 0) < 0) return 1;
     InitAttackTables();
     InitZobrist();
     protocolMode = Uci;  // no table size line

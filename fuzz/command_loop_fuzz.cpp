@@ -17,6 +17,7 @@
 
 #include "board/san.h"
 #include "frontend/commandloop.h"
+#include "frontend/job.h"
 #include "frontend/output.h"
 #include "frontend/timecontrol.h"
 #include "frontend/uci.h"
@@ -74,6 +75,12 @@ void Run(std::string line) {
     std::string before = PositionText(gamePosition);
     TakeOutput();
     ExecuteLine(line.c_str());
+    // The line's job runs to its end; pondering, which would wait for the opponent's move,
+    // is stopped at once.
+    while (RunningJob() != JobKind::None) {
+        if (RunningJob() == JobKind::Search && searchState == Pondering) StopJob(StopAbort);
+        AwaitJobEnd();
+    }
     CheckAnnouncedMove(TakeOutput());
     if (refused && PositionText(gamePosition) != before) __builtin_trap();
     // A "searchmoves" list belongs to its own "go" alone.

@@ -11,6 +11,8 @@
 #include "board/position.h"
 #include "diagnostics/epdtest.h"
 #include "frontend/commandloop.h"
+#include "frontend/job.h"
+#include "frontend/tools.h"
 #include "harness.h"
 
 namespace {
@@ -41,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetStartPosition(gamePosition);
     char before[FenBufferSize], after[FenBufferSize];
     GetFen(gamePosition, before);
-    EpdTestCommand(line.c_str());
+    EpdTestJob(line.c_str());
+    AwaitJobEnd();
     if (strcmp(GetFen(gamePosition, after), before) != 0) __builtin_trap();
     return 0;
 }

@@ -57,7 +57,6 @@ void PrepareEngine() {
     InitZobrist();
     InitEvalTables();
     searchHooks = FrontEndHooks;
-    searchHooks.poll = [] {};
     ResizeHash(1.0);
     ClearBook();
     SetStartPosition(gamePosition);
@@ -83,6 +82,7 @@ InScratchDirectory::~InScratchDirectory() {
 }
 
 std::string TakeOutput() {
+    FlushOutput();
     fflush(stdout);
     std::string text;
     char buffer[65536];

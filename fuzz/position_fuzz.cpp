@@ -16,6 +16,7 @@
 #include "board/movegen.h"
 #include "board/position.h"
 #include "frontend/commandloop.h"
+#include "frontend/job.h"
 #include "frontend/play.h"
 #include "frontend/uci.h"
 #include "harness.h"
@@ -68,7 +69,8 @@ void SearchMustMove() {
     goInfinite = false;
     SetLimits(0, 0, 300, 0, 0);
     TakeOutput();
-    Think(gamePosition);
+    StartThinking();
+    AwaitJobEnd();
     if ((count > 0) != (gamePosition.ply == ply + 1)) __builtin_trap();
     CheckAnnouncedMove(TakeOutput());
 }

@@ -5,7 +5,8 @@ command -v cmake > /dev/null || missing+=(cmake)
 command -v g++ > /dev/null || missing+=(g++)
 command -v make > /dev/null || missing+=(make)
 command -v file > /dev/null || missing+=(file)
-# The SPRT tool, its tests and the hostile-session script test.
+# The SPRT tool, its tests, the hostile-session script test and the transcript driver
+# (tests/e2e/drive.py).
 command -v python3 > /dev/null || missing+=(python3)
 # A test builds the engine in a fresh clone of the source.
 command -v git > /dev/null || missing+=(git)

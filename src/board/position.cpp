@@ -303,7 +303,7 @@ bool IsConsistent(const Position& pos) {
 }
 
 void MirrorPosition(Position& pos) {
-    static Position copy;  // large: kept out of the stack
+    static thread_local Position copy;  // large: kept out of the stack
     copy = pos;
     ClearPosition(pos);
     for (Square sq = 0; sq < 64; ++sq) {

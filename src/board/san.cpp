@@ -14,7 +14,8 @@ const char PieceSanLetters[16] = {0,   0,   0,   0,   'N', 'N', 'B', 'B',
 // Writes the from-file, from-rank or both when another legal move of the same piece kind
 // reaches the same square.
 char* AppendDisambiguation(Move m, Position& pos, char* out) {
-    static MoveList list;  // SAN is never written inside the search, so one list serves
+    // SAN is never written inside the search, so one list per thread serves.
+    static thread_local MoveList list;
     ClearMoveList(list);
     GenerateAllMoves(list, pos);
     Square from = MoveFrom(m);
@@ -82,7 +83,7 @@ Move ParseMove(const char* text, Position& pos) {
     }
     if (!plausible) return 0;
 
-    static MoveList list;  // input parsing only, never re-entered
+    static thread_local MoveList list;  // input parsing only, never re-entered
     ClearMoveList(list);
     GenerateAllMoves(list, pos);
     char buffer[SanBufferSize];

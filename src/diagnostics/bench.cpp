@@ -42,7 +42,7 @@ const BenchPosition BenchPositions[] = {
 
 constexpr double BenchHashMegabytes = 16;
 
-const SearchHooks QuietHooks = {[] {}, [](const IterationReport&) {}, [](Move, int) {}};
+const SearchHooks QuietHooks = {[](const IterationReport&) {}, [](Move, int, int) {}};
 
 }  // namespace
 
@@ -63,6 +63,9 @@ BenchResult RunBench(bool printPositions, int extraDepth) {
     ClearPawnTable();
     SearchThread& thread = MainSearchThread();
     for (const BenchPosition& p : BenchPositions) {
+        // Each search stops itself at its depth; any other stop (a "quit") ends the bench.
+        ForgetOwnStop();
+        if (StopRequested()) break;
         Position root;
         SetFromFen(root, p.fen);
         // A fresh table, its pages touched before the clock starts so only the search is timed.
@@ -70,7 +73,9 @@ BenchResult RunBench(bool printPositions, int extraDepth) {
         AwaitHashPages();
         hashAge = 0;
         SetLimits(0, p.depth + extraDepth, 0, 0, 0);
-        ResetSearch(thread, Thinking);
+        searchState = Thinking;
+        StartSearchClock();
+        ResetSearch(thread);
         ClearHistory(thread.ordering);
         auto start = std::chrono::steady_clock::now();
         SearchResult searched = SearchOnAllThreads(thread, root);
@@ -89,7 +94,6 @@ BenchResult RunBench(bool printPositions, int extraDepth) {
     searchLimits = savedLimits;
     limitStrength = savedLimitStrength;
     multiPV = savedMultiPv;
-    stopRequest = NoStop;
     return result;
 }
 

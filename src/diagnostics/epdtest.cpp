@@ -65,7 +65,7 @@ void ReportEpdIteration(const IterationReport& report) {
     if (decided) Highlight(true);
     progress.printLine(report);
     Highlight(false);
-    if (decided) stopRequest = StopMove;
+    if (decided) StopItself();
 }
 
 // True when the word appears in the line on its own: an EPD operation's opcode.
@@ -89,28 +89,8 @@ bool ReadTestPosition(const std::string& line, Position& pos) {
 
 }  // namespace
 
-void EpdTestCommand(const char* line) {
-    const char* word = FindWord(line, 1);
-    if (!word) {
-        Output("usage: epdtest <file.epd> <seconds>\n");
-        return;
-    }
-    std::string name(word, strcspn(word, " "));
-    FILE* file = OpenFile(name.c_str(), "rt");
-    if (!file) {
-        Output("Unable to open file: %s\n", name.c_str());
-        return;
-    }
-    const char* seconds = FindWord(line, 2);
-    const char* confirmations = FindWord(line, 3);
-    RunEpdSuite(file, confirmations ? ReadInt(confirmations) : 3,
-                seconds ? ReadFloat(seconds) : 1.0);
-    if (ferror(file)) Output("error reading %s\n", name.c_str());
-    fclose(file);
-}
-
-void RunEpdSuite(FILE* file, int confirmations, double seconds) {
-    Position saved = gamePosition;
+void RunEpdSuite(FILE* file, int confirmations, double seconds, void (*show)(const Position&)) {
+    Position pos;
     int32_t ms = TruncateToInt32(seconds * 1000.0);
     SetLimits(0, 0, 0, ms, ms);
     int total = 0, solved = 0;
@@ -118,13 +98,14 @@ void RunEpdSuite(FILE* file, int confirmations, double seconds) {
     std::string line;
     for (int number = 1; ReadTextLine(file, line); ++number) {
         if (line.find_first_not_of(' ') == std::string::npos) continue;
-        if (!ReadTestPosition(line, gamePosition)) {
+        if (!ReadTestPosition(line, pos)) {
             Output("line %d is no test position (a FEN with bm or am): skipped\n", number);
             continue;
         }
         Output("%s\n\n", line.c_str());
+        if (show) show(pos);
         double time = 0.0;
-        RunEpdPosition(gamePosition, line.c_str(), confirmations, total, solved, time);
+        RunEpdPosition(pos, line.c_str(), confirmations, total, solved, time);
         if (stopRequest == StopQuit) break;
         sumSquares += time * time;
         Output("\nScore: %d / ", solved);
@@ -132,16 +113,19 @@ void RunEpdSuite(FILE* file, int confirmations, double seconds) {
         Output("<Sq. time> = %lf\n\n", sumSquares / total);
         if (stopRequest == StopAbort) break;
     }
-    gamePosition = saved;
 }
 
 void RunEpdPosition(const Position& position, const char* line, int confirmations, int& total,
                     int& solved, double& time) {
     SearchThread& thread = MainSearchThread();
+    // The last position's search stopped itself; a stop asked from outside stays.
+    ForgetOwnStop();
+    searchState = EpdTesting;
     // The clock starts once the table is empty: emptying a large one takes longer than a
     // short time per position.
     ClearSearchMemory();
-    ResetSearch(thread, EpdTesting);
+    StartSearchClock();
+    ResetSearch(thread);
     progress = {
         line, confirmations, 0, 0, searchLimits.hardMs / 1000.0, searchHooks.reportIteration};
     searchHooks.reportIteration = ReportEpdIteration;

@@ -6,11 +6,11 @@
 
 #include "board/position.h"
 
-// "epdtest <file> [seconds] [confirmations]"; receives the whole command line.
-void EpdTestCommand(const char* line);
-// Runs every position of an open suite file; the game position is restored afterwards.
-void RunEpdSuite(FILE* file, int confirmations, double seconds);
-// Searches one position of line; total counts it, solved counts it when the final answer
-// is right, and time is the solution time in seconds.
+// Runs every position of an open suite file, each shown to show (when not nullptr) before
+// its search.
+void RunEpdSuite(FILE* file, int confirmations, double seconds,
+                 void (*show)(const Position&) = nullptr);
+// Searches one position of line as EpdTesting; total counts it, solved counts it when the
+// final answer is right, and time is the solution time in seconds.
 void RunEpdPosition(const Position& position, const char* line, int confirmations, int& total,
                     int& solved, double& time);

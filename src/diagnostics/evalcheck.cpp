@@ -9,6 +9,7 @@
 #include "frontend/commandloop.h"
 #include "frontend/input.h"
 #include "frontend/output.h"
+#include "search/searchstate.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void MirrorTestCommand(const char* line) {
     if (!file) return;
     const Position saved = gamePosition;
     char text[LineBufferSize];
-    while (ReadPositionLine(file, text)) {
+    while (!StopRequested() && ReadPositionLine(file, text)) {
         Output("%s\n", text);
         SetFromFen(gamePosition, text);
         int e1 = Evaluate(gamePosition, -Infinity, Infinity);

@@ -8,8 +8,8 @@
 #include "board/move.h"
 #include "board/movegen.h"
 #include "frontend/commandloop.h"
-#include "frontend/input.h"
 #include "frontend/output.h"
+#include "search/searchstate.h"
 
 namespace {
 
@@ -19,20 +19,6 @@ int64_t ProcessorMicroseconds() {
     getrusage(RUSAGE_SELF, &usage);
     return (int64_t(usage.ru_utime.tv_sec) + int64_t(usage.ru_stime.tv_sec)) * 1000000 +
            int64_t(usage.ru_utime.tv_usec) + int64_t(usage.ru_stime.tv_usec);
-}
-
-// A waiting "exit" (two letters at least) stops the count; any other waiting line is dropped.
-bool ExitRequested() {
-    if (!InputAvailable()) return false;
-    char line[LineBufferSize];
-    return ReadInputLine(line) && MatchesCommand(line, "exit", 2);
-}
-
-// The requested depth held to what the move lists allow.
-int LimitDepth(int depth) {
-    if (depth <= MaxPerftDepth) return depth;
-    Output("perft depth limited to %d\n", MaxPerftDepth);
-    return MaxPerftDepth;
 }
 
 // Counts already made during one count, by position and remaining depth: transpositions
@@ -47,6 +33,8 @@ constexpr int CacheBits = 20;
 constexpr uint64_t CountLimit = uint64_t(1) << 50;
 CachedCount countCache[1 << CacheBits];
 uint64_t generation = 0;
+// Set while the root moves are counted: the stop request ends the count.
+bool stoppable = false;
 
 uint64_t CountKey(const Position& pos) {
     // The extra state as a small number, spread by an odd multiplier so that distinct
@@ -58,6 +46,8 @@ uint64_t CountKey(const Position& pos) {
 
 uint64_t CountPaths(Position& pos, int depth) {
     if (depth == 0) return 1;
+    // A stopped command is left unfinished; its figures are not printed.
+    if (stoppable && StopRequested()) return 0;
     // The last ply is counted without making its moves; the totals are the same.
     if (depth == 1) return uint64_t(CountLegalMoves(pos));
     uint64_t key = CountKey(pos);
@@ -73,7 +63,7 @@ uint64_t CountPaths(Position& pos, int depth) {
             UnmakeMove(pos);
         }
     }
-    if (sum < CountLimit) slot = {key, sum << 14 | tag};
+    if (sum < CountLimit && !(stoppable && StopRequested())) slot = {key, sum << 14 | tag};
     return sum;
 }
 
@@ -88,34 +78,43 @@ uint64_t Perft(Position& pos, int depth) {
     return CountPaths(pos, depth);
 }
 
-void PerftCommand(const char* line) {
-    const char* depthWord = FindWord(line, 1);
-    int depth = depthWord ? ReadInt(depthWord) : 1;
-    if (depth < 1) depth = 1;
-    Position copy = gamePosition;
-    depth = LimitDepth(depth);
+int LimitPerftDepth(int depth) {
+    if (depth < 1) return 1;
+    if (depth <= MaxPerftDepth) return depth;
+    Output("perft depth limited to %d\n", MaxPerftDepth);
+    return MaxPerftDepth;
+}
+
+bool CountRootMoves(Position pos, int depth, PerftCount& count) {
     int64_t start = ProcessorMicroseconds();
     StartCount();
     MoveList& list = PlyMoveLists[depth];
-    GenerateAllMoves(list, copy);
+    GenerateAllMoves(list, pos);
     Output("\n");
-    uint64_t total = 0;
+    count.nodes = 0;
     char text[8];
+    stoppable = true;
     for (int i = 0; i < list.count; ++i) {
         Move move = MoveAt(list, i);
-        if (!MakeMove(copy, move)) continue;
-        uint64_t count = CountPaths(copy, depth - 1);
-        total += count;
-        UnmakeMove(copy);
+        if (!MakeMove(pos, move)) continue;
+        uint64_t paths = CountPaths(pos, depth - 1);
+        count.nodes += paths;
+        UnmakeMove(pos);
+        if (StopRequested()) break;
         Output(" %s - ", MoveToText(move, text));
-        Output("%llu\n", (unsigned long long)count);
-        if (ExitRequested()) return;
+        Output("%llu\n", (unsigned long long)paths);
     }
-    int64_t elapsed = ProcessorMicroseconds() - start;
-    Output("\n Nodes: %llu\n", (unsigned long long)total);
-    Output(" Time:  %lf\n", double(elapsed / 1000) / 1000.0);
+    stoppable = false;
+    count.microseconds = ProcessorMicroseconds() - start;
+    return !StopRequested();
+}
+
+void PrintPerftTotals(const PerftCount& count) {
+    Output("\n Nodes: %llu\n", (unsigned long long)count.nodes);
+    Output(" Time:  %lf\n", double(count.microseconds / 1000) / 1000.0);
     // A count too quick for the clock is reckoned as one microsecond.
-    Output(" Knps:  %lf\n\n", double(total) * 1000.0 / double(std::max<int64_t>(elapsed, 1)));
+    Output(" Knps:  %lf\n\n",
+           double(count.nodes) * 1000.0 / double(std::max<int64_t>(count.microseconds, 1)));
 }
 
 void ListCommand() {

@@ -12,8 +12,15 @@ constexpr int MaxPerftDepth = 63;
 // to PlyMoveLists[depth], so depth must not exceed MaxPerftDepth.
 // Subtrees reached twice within one count are counted once and their total reused.
 uint64_t Perft(Position& pos, int depth);
-// "perft [depth]": counts under every legal first move of the game position, with totals
-// and timing; stops early on "exit".
-void PerftCommand(const char* line);
+// The depth asked for, held between 1 and MaxPerftDepth (said when it is cut).
+int LimitPerftDepth(int depth);
+struct PerftCount {
+    uint64_t nodes;
+    int64_t microseconds;  // processor time
+};
+// The perft command's count: one line per legal first move of pos with the leaf count under
+// it. False when a stop request ended it early.
+bool CountRootMoves(Position pos, int depth, PerftCount& count);
+void PrintPerftTotals(const PerftCount& count);
 // "list": the pseudo-legal moves of the game position in generation order.
 void ListCommand();

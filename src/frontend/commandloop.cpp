@@ -16,10 +16,13 @@
 #include "diagnostics/perft.h"
 #include "frontend/boardtext.h"
 #include "frontend/input.h"
+#include "frontend/job.h"
+#include "frontend/jobrules.h"
 #include "frontend/options.h"
 #include "frontend/output.h"
 #include "frontend/play.h"
 #include "frontend/timecontrol.h"
+#include "frontend/tools.h"
 #include "frontend/uci.h"
 #include "frontend/xboard.h"
 #include "search/searchstate.h"
@@ -44,7 +47,7 @@ struct Command {
 
 void HelpCommand(const char* line);
 
-// Lines that act while a search runs (frontend/checkinput.cpp), or that xboard sends for the
+// Lines that act while a job runs (frontend/jobrules.cpp), or that xboard sends for the
 // engine's information: listed for "help", they do nothing between searches.
 void NoEffect(const char*) {}
 
@@ -53,7 +56,7 @@ void NoEffect(const char*) {}
 const Command Commands[] = {
     {"?", 1, NoEffect, "while thinking: move now"},
     {"analyze", 2, AnalyzeCommand, "analyse the position until exit"},
-    {"bench", 5, BenchCommand, "search the bench positions; the last line is the signature"},
+    {"bench", 5, BenchJob, "search the bench positions; the last line is the signature"},
     {"bk", 2, [](const char*) { ShowBookMoves(); }, "list the book moves with their shares"},
     {"board", 1, [](const char*) { PrintBoard(gamePosition); }, "print the board"},
     {"book", 4, BookCommand, "book clean | import FILE [PLIES [w|b]] | load FILE | save FILE"},
@@ -61,7 +64,7 @@ const Command Commands[] = {
     {"cores", 5, CoresCommand, "N: search on N threads"},
     {"double960", 3, DoubleChess960Command, "W B: new game, White from start W, Black from B"},
     {"easy", 4, [](const char*) { ponderEnabled = false; }, "xboard: no pondering"},
-    {"epdtest", 3, EpdTestCommand, "FILE [SECONDS [N]]: run an EPD test suite"},
+    {"epdtest", 3, EpdTestJob, "FILE [SECONDS [N]]: run an EPD test suite"},
     {"eval", 1, [](const char*) { EvalCommand(); }, "print the static evaluation"},
     {"exit", 2, NoEffect, "during analyze, epdtest or perft: end it"},
     {"fen", 3, [](const char*) { PrintFen(gamePosition); }, "print the position as FEN"},
@@ -77,17 +80,17 @@ const Command Commands[] = {
     {"load", 2, LoadPositionCommand, "FILE [N]: set the position from line N of a file"},
     {"mirror", 2, [](const char*) { MirrorPosition(gamePosition); }, "mirror the position"},
     {"memory", 6, MemoryCommand, "N: set the table to N MB"},
-    {"mt", 2, MirrorTestCommand, "FILE: evaluation symmetry check over a file"},
+    {"mt", 2, MirrorTestJob, "FILE: evaluation symmetry check over a file"},
     {"new", 3, NewCommand, "the initial position; leave force mode, no depth limit"},
     {"nopost", 6, NopostCommand, "xboard mode: no thinking output"},
     {"option", 6, XboardOptionCommand, "NAME[=VALUE]: set an engine option (xboard)"},
     {"otim", 4, NoEffect, "N: the opponent's clock in centiseconds (not used)"},
-    {"perft", 3, PerftCommand, "N: count the leaf nodes of the move tree of depth N"},
+    {"perft", 3, PerftJob, "N: count the leaf nodes of the move tree of depth N"},
     {"ping", 4, PingCommand, "N: answer pong N"},
     {"position", 8, PositionCommand, "startpos|fen FEN [moves ...]: UCI position"},
     {"post", 4, PostCommand, "xboard mode: print the thinking"},
     {"protover", 8, ProtoverCommand, "N: print the xboard feature line"},
-    {"quit", 1, [](const char*) { exit(0); }, "end the program"},
+    {"quit", 1, [](const char*) { EndProgram(); }, "end the program"},
     {"remove", 6, RemoveCommand, "take back two moves"},
     {"result", 6, NoEffect, "RESULT {COMMENT}: the game is over (ends a search)"},
     {"sd", 2, SdCommand, "N: search to depth N at most (0: no depth limit)"},
@@ -139,35 +142,12 @@ bool ReadsAsMove(const char* text) {
 void PrintPrompt() {
     Output("%s(%d): ", gamePosition.sideToMove == White ? "White" : "Black",
            gamePosition.ply / 2 + 1);
+    FlushOutput();
 }
 
 // A line that makes the console an interface's engine.
 bool StartsProtocol(const char* line) {
     return MatchesCommand(line, "uci", 3) || MatchesCommand(line, "xboard", 6);
-}
-
-// The next line: a queued one first (unlogged, no prompt), else one from standard input
-// with the console prompt. The end of input ends the program as "quit" does. A UCI
-// interface sends the whole game in one "position" line, so that line is read whole,
-// however long the game. At a terminal the prompt comes before the line; from a pipe it
-// comes once the line is read, and not before "uci" or "xboard": an interface must read
-// nothing but its protocol.
-void NextLine(std::string& line) {
-    if (!pendingCommands.empty()) {
-        line.assign(pendingCommands.front(), 0, size_t(LineBufferSize - 1));
-        pendingCommands.pop_front();
-        return;
-    }
-    bool prompt = protocolMode == Console;
-    if (prompt && !inputIsPipe) PrintPrompt();
-    char buffer[LineBufferSize];
-    bool read = ReadInputLine(buffer);
-    if (prompt && inputIsPipe && !(read && StartsProtocol(buffer))) PrintPrompt();
-    if (!read) exit(0);
-    line = buffer;
-    if (line.size() == size_t(LineBufferSize - 1) && MatchesCommand(buffer, "position", 8)) {
-        ReadRestOfLine(line);
-    }
 }
 
 }  // namespace
@@ -199,7 +179,7 @@ void Dispatch(const char* line) {
     Move move = ParseMove(line, gamePosition);
     if (move) {
         if (MakeMove(gamePosition, move)) {
-            if (!forceMode) Think(gamePosition);
+            if (!forceMode) StartThinking();
         } else if (protocolMode == Console) {
             Output("Illegal move: %s\n", line);
         }
@@ -216,15 +196,53 @@ void Dispatch(const char* line) {
 
 void ExecuteLine(const char* line) {
     Dispatch(line);
-    // A search ends at "quit" (or the end of input) and leaves the exit to the loop.
-    if (stopRequest == StopQuit) exit(0);
+}
+
+void EndProgram() {
+    FlushOutput();
+    exit(0);
 }
 
 void CommandLoop() {
     Output("\n");
-    std::string line;
+    bool prompted = false;
     for (;;) {
-        NextLine(line);
-        ExecuteLine(line.c_str());
+        if (RunningJob() != JobKind::None) {
+            while (InputLineWaiting()) {
+                InputLine line = TakeInputLine();
+                if (!ServeDuringJob(&line)) {
+                    std::deque<InputLine> back = {line};
+                    PutBackInputLines(back);
+                    break;
+                }
+            }
+            if (!InputLineWaiting() && InputEnded()) ServeDuringJob(nullptr);
+            WaitForInput(JobFinishedFd());
+            if (JobFinished()) AwaitJobEnd();
+            continue;
+        }
+        if (!pendingCommands.empty()) {
+            std::string line = pendingCommands.front();
+            pendingCommands.pop_front();
+            ExecuteLine(line.c_str());
+            continue;
+        }
+        // The console prompt comes once for each line the loop runs from the input: at a
+        // terminal before the line, from a pipe once the line is read, and not before "uci"
+        // or "xboard" (an interface must read nothing but its protocol).
+        bool console = protocolMode == Console;
+        if (console && !inputIsPipe && !prompted) PrintPrompt();
+        prompted = true;
+        if (InputLineWaiting()) {
+            prompted = false;
+            InputLine line = TakeInputLine();
+            if (console && inputIsPipe && !StartsProtocol(line.text.c_str())) PrintPrompt();
+            ExecuteLine(line.text.c_str());
+        } else if (InputEnded()) {
+            if (console && inputIsPipe) PrintPrompt();
+            EndProgram();
+        } else {
+            WaitForInput(-1);
+        }
     }
 }

@@ -3,12 +3,62 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "board/textfile.h"
+#include "frontend/commandloop.h"
 #include "frontend/output.h"
+
+namespace {
+
+constexpr size_t BlockSize = 65536;
+
+std::deque<InputLine> waiting;
+InputLine partial;  // the line being read, up to its newline
+bool ended = false;
+
+// A line ends at its newline, without the carriage returns before it that interfaces of other
+// systems send.
+void EndLine(bool newline) {
+    std::string& text = partial.text;
+    text.resize(LengthWithoutLineEnd(text.data(), text.size()));
+    partial.newline = newline;
+    waiting.push_back(std::move(partial));
+    partial = InputLine();
+}
+
+void Cut(const char* data, size_t length) {
+    for (size_t i = 0; i < length; ++i) {
+        if (data[i] == '\n') {
+            EndLine(true);
+            continue;
+        }
+        // A NUL byte would end the line's text early and hide the rest of it.
+        partial.text += data[i] == '\0' ? ' ' : data[i];
+        if (partial.text.size() == size_t(LineBufferSize - 1) &&
+            !MatchesCommand(partial.text.c_str(), "position", 8)) {
+            EndLine(false);
+        }
+    }
+}
+
+void ReadBlock() {
+    static char block[BlockSize];
+    ssize_t length = read(0, block, sizeof block);
+    if (length < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (length <= 0) {
+        ended = true;
+        if (!partial.text.empty()) EndLine(false);
+        return;
+    }
+    Cut(block, size_t(length));
+}
+
+}  // namespace
 
 void InitInput() {
     if (!isatty(0)) {
@@ -18,46 +68,43 @@ void InitInput() {
     // A file written beyond the size limit fails and is reported (a book save) instead of
     // ending the engine in the middle of a game.
     signal(SIGXFSZ, SIG_IGN);
-    // Unbuffered input keeps waiting lines in the descriptor, where select() can see them.
     setvbuf(stdout, nullptr, _IONBF, 0);
-    setvbuf(stdin, nullptr, _IONBF, 0);
 }
 
-bool InputAvailable() {
-    // A pipe whose reader has gone reports an error on its write end: the engine must not
-    // search on for an interface that no longer listens.
-    pollfd descriptors[2] = {{0, POLLIN, 0}, {1, 0, 0}};
-    if (poll(descriptors, 2, 0) <= 0) return false;
-    if (descriptors[1].revents & (POLLERR | POLLHUP)) _exit(1);
-    return (descriptors[0].revents & (POLLIN | POLLHUP)) != 0;
+void WaitForInput(int wakeFd) {
+    if (ended && wakeFd < 0) return;
+    // An error, hang-up or exceptional condition on standard output means the interface is
+    // gone: the engine must not search on for nobody. A closed standard output is left alone.
+    static bool watchOutput = true;
+    pollfd fds[3] = {
+        {ended ? -1 : 0, POLLIN, 0}, {watchOutput ? 1 : -1, POLLPRI, 0}, {wakeFd, POLLIN, 0}};
+    if (poll(fds, 3, -1) <= 0) return;
+    if (fds[1].revents & (POLLPRI | POLLERR | POLLHUP)) _exit(1);
+    if (fds[1].revents & POLLNVAL) watchOutput = false;
+    if (fds[0].revents) ReadBlock();
 }
 
-bool ReadInputLine(char* buffer) {
-    int length = 0;
-    while (length < LineBufferSize - 1) {
-        int c = getchar();
-        if (c == EOF) break;
-        // A NUL byte would end the line's text early and hide the rest of it.
-        buffer[length++] = c == '\0' ? ' ' : char(c);
-        if (c == '\n') break;
-    }
-    buffer[length] = '\0';
-    if (length == 0) return false;
-    if (logFile) {
-        fwrite(buffer, 1, size_t(length), logFile);
-        fflush(logFile);
-    }
-    StripLineEnd(buffer);
-    return true;
+bool InputLineWaiting() {
+    return !waiting.empty();
 }
 
-void ReadRestOfLine(std::string& line) {
-    size_t start = line.size();
-    for (int c; (c = getchar()) != EOF && c != '\n';) line += c == '\0' ? ' ' : char(c);
-    if (logFile) {
-        fwrite(line.data() + start, 1, line.size() - start, logFile);
-        fputc('\n', logFile);
-        fflush(logFile);
+InputLine TakeInputLine() {
+    InputLine line = std::move(waiting.front());
+    waiting.pop_front();
+    if (!line.logged) {
+        if (line.newline) line.text += '\n';
+        LogInput(line.text.data(), line.text.size());
+        if (line.newline) line.text.pop_back();
+        line.logged = true;
     }
-    line.resize(LengthWithoutLineEnd(line.data(), line.size()));
+    return line;
+}
+
+void PutBackInputLines(std::deque<InputLine>& lines) {
+    waiting.insert(waiting.begin(), lines.begin(), lines.end());
+    lines.clear();
+}
+
+bool InputEnded() {
+    return ended;
 }

@@ -1,21 +1,36 @@
-// Standard input preparation, the non-blocking readiness test and the line reader.
+// Standard input: read in blocks as it arrives, cut into lines and kept in order until the
+// command loop takes them. The only place that reads it.
 #pragma once
 
+#include <deque>
 #include <string>
 
+// A line longer than this less one arrives in pieces of that length, each taken as a line
+// of its own, except a "position" line, which a UCI interface sends whole however long the
+// game is. A line's carriage returns before its newline are cut off, and a NUL byte is read
+// as a space.
 constexpr int LineBufferSize = 4096;
-// How long a loop that only waits for input sleeps between its polls.
-constexpr int PollSleepMs = 5;
+
+struct InputLine {
+    std::string text;      // without its newline
+    bool newline = false;  // it ended with one (the last line of the input may not)
+    bool logged = false;   // already written to the log
+};
 
 // Notes whether standard input is a pipe (no highlighting, no SIGINT) and unbuffers both
 // streams; before anything is printed.
+// Notes whether standard input is a pipe (no highlighting, no SIGINT) and unbuffers standard
+// output; before anything is printed.
 void InitInput();
-// True when a line (or the end of input) is waiting; exits with code 1 when standard output
-// reports an error or a hang-up (its reader has gone).
-bool InputAvailable();
-// Reads one line of at most 4095 characters into buffer (LineBufferSize) and strips its
-// line end; a NUL byte is read as a space. Returns false at the end of input.
-bool ReadInputLine(char* buffer);
-// Appends the rest of a line that ReadInputLine cut at its buffer's size, up to and without
-// its newline.
-void ReadRestOfLine(std::string& line);
+// Waits until standard input has something to read or wakeFd (when not -1) is readable,
+// then reads what is waiting into the queue. Once the input has ended it waits for wakeFd
+// alone, or not at all.
+void WaitForInput(int wakeFd);
+// True when a line is waiting in the queue.
+bool InputLineWaiting();
+// The next waiting line, logged as it is taken.
+InputLine TakeInputLine();
+// Puts lines back in front of the queue, in their order.
+void PutBackInputLines(std::deque<InputLine>& lines);
+// True once the end of standard input has been read (lines may still wait in the queue).
+bool InputEnded();

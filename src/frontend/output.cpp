@@ -4,26 +4,65 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <mutex>
+#include <string>
 
 #include "frontend/commandloop.h"
 
 FILE* logFile = nullptr;
 bool inputIsPipe = false;
 
+namespace {
+
+std::mutex outputLock;
+
+// What a thread has printed since its last complete line: for standard output, and for the
+// log, which leaves out the highlight codes.
+struct PendingText {
+    std::string screen, log;
+};
+thread_local PendingText pending;
+
+void Write(FILE* file, std::string& text, size_t length) {
+    if (length == 0) return;
+    // Nobody reads a standard output that fails: the engine ends rather than search on.
+    if (fwrite(text.data(), 1, length, file) != length && file == stdout) _exit(1);
+    if (file == logFile) fflush(file);
+    text.erase(0, length);
+}
+
+// Writes everything up to the last newline of the log text, and the screen text with it.
+void WriteCompleteLines(bool all) {
+    size_t logEnd = all ? pending.log.size() : pending.log.rfind('\n') + 1;
+    size_t screenEnd = all ? pending.screen.size() : pending.screen.rfind('\n') + 1;
+    if (logEnd == 0 && screenEnd == 0) return;
+    std::lock_guard<std::mutex> guard(outputLock);
+    Write(stdout, pending.screen, screenEnd);
+    if (logFile) Write(logFile, pending.log, logEnd);
+}
+
+}  // namespace
+
 void Output(const char* format, ...) {
+    std::string& screen = pending.screen;
+    size_t start = screen.size();
+    char small[256];
     va_list args;
     va_start(args, format);
-    if (logFile) {
-        va_list copy;
-        va_copy(copy, args);
-        vfprintf(logFile, format, copy);
-        va_end(copy);
-        fflush(logFile);
-    }
-    int written = vfprintf(stdout, format, args);
+    va_list copy;
+    va_copy(copy, args);
+    int length = vsnprintf(small, sizeof small, format, args);
     va_end(args);
-    // Nobody reads a standard output that fails: the engine ends rather than search on.
-    if (written < 0) _exit(1);
+    if (length >= int(sizeof small)) {
+        screen.resize(start + size_t(length) + 1);
+        vsnprintf(&screen[start], size_t(length) + 1, format, copy);
+        screen.resize(start + size_t(length));
+    } else if (length > 0) {
+        screen.append(small, size_t(length));
+    }
+    va_end(copy);
+    if (logFile) pending.log.append(screen, start, std::string::npos);
+    if (screen.find('\n', start) != std::string::npos) WriteCompleteLines(false);
 }
 
 void Notice(const char* format, ...) {
@@ -42,5 +81,16 @@ std::string QuotedWord(const char* text) {
 }
 
 void Highlight(bool on) {
-    if (!inputIsPipe && printf(on ? "\033[1m" : "\033[m") < 0) _exit(1);
+    if (!inputIsPipe) pending.screen += on ? "\033[1m" : "\033[m";
+}
+
+void FlushOutput() {
+    WriteCompleteLines(true);
+}
+
+void LogInput(const char* text, size_t length) {
+    if (!logFile) return;
+    std::lock_guard<std::mutex> guard(outputLock);
+    fwrite(text, 1, length, logFile);
+    fflush(logFile);
 }

@@ -1,4 +1,6 @@
-// Text output with log echo and terminal highlighting.
+// Text output with log echo and terminal highlighting. Every thread may print: a thread's
+// text goes out a whole line at a time, so that the answers of the command loop never cut
+// into a line the search is printing.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +12,9 @@
 extern FILE* logFile;
 extern bool inputIsPipe;
 
-// printf-style; writes to standard output and, when logging, to the log (flushed). A write
-// to standard output that fails ends the program.
+// printf-style; writes to standard output and, when logging, to the log (flushed), once
+// the calling thread's line is complete. A write to standard output that fails ends the
+// program.
 void Output(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // A message for the user, printf-style: under UCI an "info string" line, which interfaces
 // show.
@@ -20,3 +23,7 @@ void Notice(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string QuotedWord(const char* text);
 // Bold on or off at a terminal; never logged.
 void Highlight(bool on);
+// Writes the calling thread's unfinished line, such as the console prompt.
+void FlushOutput();
+// Appends a line the engine has read to the log, between whole lines of output.
+void LogInput(const char* text, size_t length);

@@ -8,9 +8,8 @@
 #include "board/move.h"
 #include "board/movegen.h"
 #include "book/book.h"
-#include "frontend/checkinput.h"
 #include "frontend/commandloop.h"
-#include "frontend/input.h"
+#include "frontend/job.h"
 #include "frontend/options.h"
 #include "frontend/output.h"
 #include "frontend/searchreport.h"
@@ -24,32 +23,23 @@
 #include "search/threadpool.h"
 #include "search/tt.h"
 
-const SearchHooks FrontEndHooks = {CheckInput, PrintSearchLine, PrintCurrentMove};
-Move expectedReply = 0;
+const SearchHooks FrontEndHooks = {PrintSearchLine, PrintCurrentMove};
+std::atomic<Move> expectedReply{0};
 
 namespace {
 
-// Prints the result line of a finished game; false when the game goes on. A UCI interface
-// gets the score of the position instead, as the thinking of a search that has no move.
-bool ReportFinishedGame(Position& pos) {
+// The result line of a finished game; nullptr when the game goes on. A UCI interface gets
+// the score of the position instead, as the thinking of a search that has no move.
+const char* FinishedGameResult(Position& pos) {
     if (FirstLegalMove(pos) == 0) {
-        if (protocolMode == Uci) {
-            Output("info depth 0 score %s\n", InCheck(pos) ? "mate 0" : "cp 0");
-        } else if (!InCheck(pos)) {
-            Output("1/2-1/2 {Draw: stalemate}\n");
-        } else if (pos.sideToMove == White) {
-            Output("0-1 {Black mates}\n");
-        } else {
-            Output("1-0 {White mates}\n");
-        }
-        return true;
+        if (protocolMode == Uci)
+            return InCheck(pos) ? "info depth 0 score mate 0" : "info depth 0 score cp 0";
+        if (!InCheck(pos)) return "1/2-1/2 {Draw: stalemate}";
+        return pos.sideToMove == White ? "0-1 {Black mates}" : "1-0 {White mates}";
     }
     // A UCI interface claims draws itself and waits for a move in any position that has one.
-    if (protocolMode != Uci && DrawByMaterial(pos)) {
-        Output("1/2-1/2 {Draw: material}\n");
-        return true;
-    }
-    return false;
+    if (protocolMode != Uci && DrawByMaterial(pos)) return "1/2-1/2 {Draw: material}";
+    return nullptr;
 }
 
 void PrintFenLine(const Position& pos) {
@@ -120,59 +110,66 @@ bool AllowedAtRoot(Move m) {
            std::find(rootMoveFilter.begin(), rootMoveFilter.end(), m) != rootMoveFilter.end();
 }
 
-// xboard, after the engine's move: searches the position after the expected reply until the
-// opponent moves. When the expected move comes, the search goes on as the game move and the
-// engine answers and ponders again; any other line ends it and is left to the command loop.
-void PonderOnOpponentsTime(Position& gamePosition, Move expected) {
-    // Lines the search left for after the move (a ping) come first.
-    while (expected != 0 && ponderEnabled && protocolMode == Xboard && !forceMode &&
-           pendingCommands.empty()) {
-        Position root = gamePosition;
-        if (!MakeMove(root, expected)) return;
-        Move fallback = FirstLegalMove(root);
-        if (fallback == 0 || DrawByMaterial(root)) return;
-        SearchThread& thread = MainSearchThread();
-        ResetSearch(thread, Pondering);
-        ClearHistory(thread.ordering);
-        expectedReply = expected;
-        // Names the move the thinking lines start with (the protocol's ponder label).
-        if (!ThinkingHidden()) {
-            char text[6];
-            Output("Hint: %s\n", MoveToText(expected, text));
-        }
-        SearchResult result = SearchOnAllThreads(thread, root);
-        // A search that ended by itself still waits for the opponent's move.
-        while (searchState == Pondering && stopRequest == NoStop) {
-            SleepMs(PollSleepMs);
-            CheckInput();
-        }
-        expectedReply = 0;
-        if (stopRequest == StopAbort || stopRequest == StopQuit) return;
-        MakeMove(gamePosition, expected);
-        Decision decision = Decide(root, result, fallback);
-        Announce(gamePosition, decision.move, decision.expected);
-        expected = decision.expected;
+// The pondering wait: until the interface answers, sends "ponderhit", or (for an infinite
+// search) "stop".
+bool AnsweredOrHit() {
+    return stopRequest != NoStop || (searchState != Pondering && !goInfinite);
+}
+
+void PonderOnOpponentsTime(Move expected);
+
+// xboard, after the engine's move: ponders on the expected reply when the loop is free.
+void PonderNext(Move expected) {
+    if (expected != 0) ThenOnLoop([expected] { PonderOnOpponentsTime(expected); });
+}
+
+// The job that searches the position after the expected reply until the opponent moves.
+// When the expected move comes, the search goes on as the game move and the engine answers
+// and ponders again; any other line ends it and is left to the command loop.
+void Ponder(Position root, Move expected) {
+    Move fallback = FirstLegalMove(root);
+    SearchThread& thread = MainSearchThread();
+    ForgetShownLines();
+    ResetSearch(thread);
+    ClearHistory(thread.ordering);
+    // Names the move the thinking lines start with (the protocol's ponder label).
+    if (!ThinkingHidden()) {
+        char text[6];
+        Output("Hint: %s\n", MoveToText(expected, text));
     }
+    SearchResult result = SearchOnAllThreads(thread, root);
+    // A search that ended by itself still waits for the opponent's move.
+    AwaitLineEffect([] { return stopRequest != NoStop || searchState != Pondering; });
+    StopRequest ended = CloseJobInput();
+    if (ended == StopAbort || ended == StopQuit) return;
+    MakeMove(gamePosition, expected);
+    Decision decision = Decide(root, result, fallback);
+    Announce(gamePosition, decision.move, decision.expected);
+    PonderNext(decision.expected);
 }
 
-}  // namespace
-
-Move SuggestedMove(const Position& pos) {
-    if (suggestion == 0 || PositionKey(pos) != suggestionKey) return 0;
-    Position copy = pos;
-    return MakeMove(copy, suggestion) ? suggestion : 0;
+void PonderOnOpponentsTime(Move expected) {
+    if (!ponderEnabled || protocolMode != Xboard || forceMode) return;
+    Position root = gamePosition;
+    if (!MakeMove(root, expected)) return;
+    if (FirstLegalMove(root) == 0 || DrawByMaterial(root)) return;
+    expectedReply = expected;
+    StartJob(JobKind::Search, Pondering, [root, expected] {
+        Ponder(root, expected);
+        expectedReply = 0;
+    });
 }
 
-void Think(Position& gamePosition) {
-    bool ponder = protocolMode == Uci && goPonder;
-    goPonder = false;
-    // Only this search's own kind decides whether its answer waits.
-    searchState = ponder ? Pondering : Thinking;
-    if (ReportFinishedGame(gamePosition)) {
+// The job of a game move.
+void Think() {
+    Position& gamePosition = ::gamePosition;
+    if (const char* result = FinishedGameResult(gamePosition)) {
         // UCI requires an answer to every "go"; 0000 is its null move.
+        if (protocolMode != Uci) CloseJobInput();
+        Output("%s\n", result);
         if (protocolMode == Uci) {
-            AwaitStopCommand();
-            Output("\nbestmove 0000\n");
+            if (SearchAwaitsStop()) AwaitLineEffect(AnsweredOrHit);
+            if (CloseJobInput() != StopQuit) Output("\nbestmove 0000\n");
         }
         return;
     }
@@ -180,7 +177,8 @@ void Think(Position& gamePosition) {
     Move fallback = FallbackMove(gamePosition);
 
     SearchThread& thread = MainSearchThread();
-    ResetSearch(thread, ponder ? Pondering : Thinking);
+    ForgetShownLines();
+    ResetSearch(thread);
     Position rootPosition = gamePosition;
     ClearHistory(thread.ordering);
     PrintFenLine(gamePosition);
@@ -201,30 +199,57 @@ void Think(Position& gamePosition) {
         } else if (!ThinkingHidden()) {
             Output(" 0 0 0 0      (%s)\n", bookText.c_str());
         }
-        AwaitStopCommand();
-        stopRequest = StopMove;
+        // The move is decided at once: only a wait for "stop" can end the job without it.
+        if (SearchAwaitsStop()) {
+            AwaitLineEffect(AnsweredOrHit);
+            StopRequest ended = CloseJobInput();
+            if (ended == StopAbort || ended == StopQuit) return;
+        }
+        CloseJobInput();
         Announce(gamePosition, bookMove, 0);
         return;
     }
 
     SearchResult result = SearchOnAllThreads(thread, rootPosition);
-    if (result.ended == StopAbort || result.ended == StopQuit) return;
     // A search that ended by itself (a mate or the last depth) still waits for "stop" when
     // infinite, and for "ponderhit" or "stop" when pondering.
-    if (result.ended == NoStop) AwaitStopCommand();
+    if (result.ended == NoStop && SearchAwaitsStop()) AwaitLineEffect(AnsweredOrHit);
+    StopRequest ended = CloseJobInput();
+    if (ended == StopAbort || ended == StopQuit) return;
     Decision decision = Decide(rootPosition, result, fallback);
     Announce(gamePosition, decision.move, decision.expected);
-    // The filter was this search's alone: pondering searches another root.
-    rootMoveFilter.clear();
-    PonderOnOpponentsTime(gamePosition, decision.expected);
+    PonderNext(decision.expected);
 }
 
-void Analyze(const Position& gamePosition) {
+}  // namespace
+
+Move SuggestedMove(const Position& pos) {
+    if (suggestion == 0 || PositionKey(pos) != suggestionKey) return 0;
+    Position copy = pos;
+    return MakeMove(copy, suggestion) ? suggestion : 0;
+}
+
+void StartThinking() {
+    bool ponder = protocolMode == Uci && goPonder;
+    goPonder = false;
+    StartJob(JobKind::Search, ponder ? Pondering : Thinking, [] {
+        Think();
+        // A "searchmoves" list belongs to its own "go": no later search may see it.
+        rootMoveFilter.clear();
+    });
+}
+
+void StartAnalysis() {
     SetLimits(0, 0, 0, 0, 0);
-    SearchThread& thread = MainSearchThread();
-    ResetSearch(thread, Analyzing);
-    Position rootPosition = gamePosition;
-    ClearSearchMemory();
-    PrintFenLine(gamePosition);
-    SearchOnAllThreads(thread, rootPosition);
+    StartJob(JobKind::Search, Analyzing, [root = gamePosition] {
+        SearchThread& thread = MainSearchThread();
+        ForgetShownLines();
+        ResetSearch(thread);
+        ClearSearchMemory();
+        PrintFenLine(root);
+        // An analysis that ran out of depths still waits for the line that ends it.
+        if (SearchOnAllThreads(thread, root).ended == NoStop) {
+            AwaitLineEffect([] { return stopRequest != NoStop; });
+        }
+    });
 }

@@ -2,20 +2,23 @@
 // probes the book, runs the deepening loop, then announces and plays the move.
 #pragma once
 
+#include <atomic>
+
 #include "board/position.h"
 #include "search/searchhooks.h"
 
 // The opponent's move the pondering search expects (0 when not pondering).
-extern Move expectedReply;
+extern std::atomic<Move> expectedReply;
 
 // The hooks through which the searches read input and report while the front end runs.
 extern const SearchHooks FrontEndHooks;
 
-// Decides, announces and plays the engine's move in gamePosition, or prints the result of
-// a finished game.
-void Think(Position& gamePosition);
+// Starts the job that decides, announces and plays the engine's move in gamePosition, or
+// prints the result of a finished game; in xboard mode pondering follows.
+void StartThinking();
 // The reply that the engine's last line expected, when pos is the position that reply is
 // for and the move is legal there; else 0.
 Move SuggestedMove(const Position& pos);
-// Searches gamePosition without limits, one line per iteration, until told to stop.
-void Analyze(const Position& gamePosition);
+// Starts the job that searches gamePosition without limits, one line per iteration, until
+// told to stop.
+void StartAnalysis();

@@ -1,6 +1,8 @@
 #include "frontend/searchreport.h"
 
 #include <algorithm>
+#include <atomic>
+#include <vector>
 
 #include "board/attacks.h"
 #include "board/makemove.h"
@@ -38,6 +40,33 @@ const RootLine* BestUnprintedLine(const RootLine* rootLines, const bool* printed
         }
     }
     return best;
+}
+
+// The line to show for a searched line: continued from the table, and, when the table no
+// longer holds its continuation either (with several threads the table's slots turn over
+// fast), by the longer line shown before for the same root position that starts with all
+// of it.
+// The lines shown since the search began, one per root move.
+uint64_t shownRootKey = 0;
+std::vector<MoveLine> shown;
+
+MoveLine ShownLine(const Position& root, const MoveLine& searched, int depth) {
+    MoveLine line = CompleteFromTable(root, searched, depth);
+    if (PositionKey(root) != shownRootKey) {
+        shownRootKey = PositionKey(root);
+        shown.clear();
+    }
+    if (line.empty()) return line;
+    for (MoveLine& earlier : shown) {
+        if (earlier.front() != line.front()) continue;
+        if (earlier.size() > line.size() && std::equal(line.begin(), line.end(), earlier.begin())) {
+            return earlier;
+        }
+        earlier = line;
+        return line;
+    }
+    shown.push_back(line);
+    return line;
 }
 
 // The root lines a report shows, best first: as many as MultiPV asks for and the root
@@ -79,7 +108,7 @@ void PrintUciLines(const Position& root, const SearchThread& thread, int depth) 
         Output(" hashfull %d", HashFullPermille());
         Output(" pv ");
         char text[6];
-        for (Move m : CompleteFromTable(root, entry->line, depth)) {
+        for (Move m : ShownLine(root, entry->line, depth)) {
             Output("%s ", MoveToText(m, text));
         }
         Output("\n");
@@ -102,13 +131,14 @@ int XboardScore(int score) {
 
 void PrintConsoleLine(const IterationReport& report, const MoveLine& searched, int score,
                       const char* mark) {
-    MoveLine bestLine = CompleteFromTable(report.root, searched, report.depth);
+    MoveLine bestLine = ShownLine(report.root, searched, report.depth);
     Position copy = report.root;
     // xboard reads a pondering line from the position before the reply the search expects:
     // the line starts with that reply.
     size_t reply = 0;
     if (protocolMode == Xboard && searchState == Pondering && expectedReply != 0) {
-        copy = gamePosition;
+        // The root is the position after the reply (the command loop owns the game position).
+        UnmakeMove(copy);
         bestLine.insert(bestLine.begin(), expectedReply);
         reply = 1;
     }
@@ -162,6 +192,11 @@ void PrintConsoleLines(const IterationReport& report) {
 
 }  // namespace
 
+void ForgetShownLines() {
+    shown.clear();
+    shownRootKey = 0;
+}
+
 void PrintSearchLine(const IterationReport& report) {
     if (ThinkingHidden()) return;
     if (protocolMode == Uci) {
@@ -172,13 +207,16 @@ void PrintSearchLine(const IterationReport& report) {
 }
 
 namespace {
-Move currentRootMove = 0;
-int currentRootMoveNumber = 0;
+// What the main search is at, for the status line the command loop prints while it runs.
+std::atomic<Move> currentRootMove{0};
+std::atomic<int> currentRootMoveNumber{0};
+std::atomic<int> currentDepth{0};
 }  // namespace
 
-void PrintCurrentMove(Move move, int number) {
+void PrintCurrentMove(Move move, int number, int depth) {
     currentRootMove = move;
     currentRootMoveNumber = number;
+    currentDepth = depth;
     if (protocolMode != Uci || ElapsedMs() <= 1000) return;
     char text[6];
     Output("info currmove %s", MoveToText(move, text));
@@ -186,14 +224,16 @@ void PrintCurrentMove(Move move, int number) {
 }
 
 void PrintSearchStatus() {
-    const SearchThread& thread = MainSearchThread();
     Position root = gamePosition;
     int total = CountLegalMoves(root);
-    Output("stat01: %d %llu %d %d %d", ElapsedMs() / 10, (unsigned long long)SearchedNodes(thread),
-           thread.iterationDepth, total - currentRootMoveNumber, total);
-    if (currentRootMove != 0 && currentRootMoveNumber > 0) {
+    Move move = currentRootMove;
+    int number = currentRootMoveNumber;
+    uint64_t nodes = MainSearchThread().nodes.Published() + HelperNodes();
+    Output("stat01: %d %llu %d %d %d", ElapsedMs() / 10, (unsigned long long)nodes,
+           int(currentDepth), total - number, total);
+    if (move != 0 && number > 0) {
         char san[SanBufferSize];
-        Output(" %s", MoveToSan(currentRootMove, root, san));
+        Output(" %s", MoveToSan(move, root, san));
     }
     Output("\n");
 }

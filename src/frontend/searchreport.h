@@ -8,7 +8,9 @@
 // The search's iteration hook.
 void PrintSearchLine(const IterationReport& report);
 // The search's root-move hook: UCI's currmove lines once a search has run a second.
-void PrintCurrentMove(Move move, int number);
+void PrintCurrentMove(Move move, int number, int depth);
 // xboard's answer to "." during analysis: time, nodes, depth, root moves left and in all,
-// and the root move being searched.
+// and the root move being searched. Called by the command loop while the search runs.
 void PrintSearchStatus();
+// A new search: the lines shown so far no longer stand in for lines cut short.
+void ForgetShownLines();

@@ -122,11 +122,9 @@ void SnCommand(const char* line) {
 void GoCommand(const char* line) {
     ReadGoParameters(line);
     forceMode = false;
-    Think(gamePosition);
-    // A "searchmoves" list belongs to its own "go": no later search may see it.
-    rootMoveFilter.clear();
+    StartThinking();
 }
 
 void AnalyzeCommand(const char*) {
-    Analyze(gamePosition);
+    StartAnalysis();
 }

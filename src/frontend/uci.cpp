@@ -10,7 +10,6 @@
 #include "board/position.h"
 #include "board/san.h"
 #include "frontend/commandloop.h"
-#include "frontend/input.h"
 #include "frontend/options.h"
 #include "frontend/output.h"
 #include "frontend/startup.h"
@@ -162,22 +161,4 @@ void ReadGoParameters(const char* line) {
 
 bool SearchAwaitsStop() {
     return protocolMode == Uci && (goInfinite || searchState == Pondering);
-}
-
-void AwaitStopCommand() {
-    if (!SearchAwaitsStop()) return;
-    char line[LineBufferSize];
-    for (;;) {
-        if (!InputAvailable()) {
-            SleepMs(PollSleepMs);
-            continue;
-        }
-        if (!ReadInputLine(line) || MatchesCommand(line, "quit", 1)) exit(0);
-        if (MatchesCommand(line, "isready", 7)) Output("readyok\n");
-        if (MatchesCommand(line, "stop", 4)) return;
-        if (searchState == Pondering && MatchesCommand(line, "ponderhit", 9)) {
-            PonderHit();
-            if (!goInfinite) return;
-        }
-    }
 }

@@ -18,6 +18,3 @@ void ReadGoParameters(const char* line);
 // True when the search may not announce its move before "stop" (or, when pondering,
 // "ponderhit"): an infinite or pondering search in UCI mode.
 bool SearchAwaitsStop();
-// Waits, polling the input, until "stop" arrives; answers "isready" and ends the program on
-// "quit". Does nothing unless SearchAwaitsStop().
-void AwaitStopCommand();

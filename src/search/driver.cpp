@@ -166,10 +166,11 @@ SearchResult IterativeDeepening(SearchThread& t, const Position& root) {
             // A pondering search has no limits until the expected move is played.
             if (searchState == Thinking && (main ? IterationLimitReached(depth, score)
                                                  : deepestYet && GoalReached(depth, score))) {
-                stopRequest = StopMove;
+                StopItself();
             }
         } else {
-            if (main) ExtendTimeAfterFailure(searchLimits);
+            // A pondering search leaves the limits to the front end.
+            if (main && searchState != Pondering) ExtendTimeAfterFailure(searchLimits);
             --t.iterationDepth;
             bool failedHigh = score >= beta;
             mark = failedHigh ? "!" : "?";
@@ -187,7 +188,7 @@ SearchResult IterativeDeepening(SearchThread& t, const Position& root) {
                 alpha = score - AspirationWindow / 2;
                 beta = score + AspirationWindow / 2;
                 if (searchState == Thinking && IterationLimitReached(result.depth, score)) {
-                    stopRequest = StopMove;
+                    StopItself();
                 }
             }
         }

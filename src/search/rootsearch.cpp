@@ -52,7 +52,7 @@ int RootSearch(SearchThread& t, const Position& rootPosition, int alpha, int bet
         }
         if (!MakeMove(pos, m)) continue;
         ++legal;
-        if (main) searchHooks.reportRootMove(m, legal);
+        if (main) searchHooks.reportRootMove(m, legal, depth);
         int newDepth = Extends(pos, m) ? depth : depth - 1;
         int score;
         if (multiPV > 1) {

@@ -7,7 +7,6 @@
 #include "eval/evaluate.h"
 #include "search/busymoves.h"
 #include "search/ordering.h"
-#include "search/searchhooks.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
 #include "search/see.h"
@@ -21,27 +20,24 @@ namespace {
 
 constexpr int razorMargin[4] = {20000, 100, 400, 600};
 
-// Node counting, the strength throttle, the time and node limits and the input poll, which
-// every node of both searches runs first. Only the main search decides, so only it checks
-// the limits; it does from its first node, since one iteration of a wild position can run
-// to millions of nodes.
+// Node counting, the strength throttle and the time and node limits, which every node of
+// both searches runs first. Only the main search decides, so only it checks the limits; it
+// does from its first node, since one iteration of a wild position can run to millions of
+// nodes.
 inline void VisitNode(SearchThread& t, int ply) {
     ++t.nodes;
     if (ply > t.selDepth) t.selDepth = ply;
     if (limitStrength) ThrottleSpeed(t);
     if (IsMainThread(t) && (searchState == Thinking || searchState == EpdTesting)) {
         if (searchLimits.hardMs != 0 && ElapsedMs() >= searchLimits.hardMs) {
-            stopRequest = StopMove;
+            StopItself();
         }
         if (searchLimits.nodeLimit != 0 && t.nodes + t.helperNodes >= searchLimits.nodeLimit) {
-            stopRequest = StopMove;
+            StopItself();
         }
     }
-    // The input is the main search's; it counts the helpers' nodes as it polls.
-    if ((t.nodes & 8191) == 0 && IsMainThread(t)) {
-        t.helperNodes = HelperNodes();
-        searchHooks.poll();
-    }
+    // The node limit counts the helpers' nodes, summed now and then.
+    if ((t.nodes & 8191) == 0 && IsMainThread(t)) t.helperNodes = HelperNodes();
 }
 
 // One earlier occurrence since the last capture or pawn move is a draw; a null move in

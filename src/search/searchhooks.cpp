@@ -1,7 +1,6 @@
 #include "search/searchhooks.h"
 
 SearchHooks searchHooks = {
-    [] {},
     [](const IterationReport&) {},
-    [](Move, int) {},
+    [](Move, int, int) {},
 };

@@ -1,5 +1,6 @@
 // The search's only way out: the front end installs these before it searches. The search
-// calls them and never reads input or prints by itself.
+// calls them and never reads input or prints by itself; what it is told comes in through the
+// stop request and the search state.
 #pragma once
 
 #include "board/position.h"
@@ -18,12 +19,10 @@ struct IterationReport {
 };
 
 struct SearchHooks {
-    // Reads waiting input while a search runs and may set stopRequest; called every 8192
-    // nodes and between the strength limit's sleeps.
-    void (*poll)();
     void (*reportIteration)(const IterationReport& report);
-    // A root move is about to be searched; number counts the legal moves from 1.
-    void (*reportRootMove)(Move move, int number);
+    // A root move is about to be searched in the iteration of the given depth; number counts
+    // the legal moves from 1.
+    void (*reportRootMove)(Move move, int number, int depth);
 };
 
 // Quiet hooks until the front end installs its own.

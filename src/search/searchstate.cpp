@@ -11,8 +11,9 @@ int32_t mateGoal = 0;
 MoveLine rootMoveFilter;
 
 namespace {
-std::chrono::steady_clock::time_point searchStartTime = std::chrono::steady_clock::now();
-}
+// In the steady clock's ticks; the front end reads it while a search runs.
+std::atomic<int64_t> searchStartTime{std::chrono::steady_clock::now().time_since_epoch().count()};
+}  // namespace
 
 void SetLimits(int32_t timeBudget, int32_t depthLimit, uint64_t nodeLimit, int32_t hardMs,
                int32_t softMs) {
@@ -24,8 +25,24 @@ void SetLimits(int32_t timeBudget, int32_t depthLimit, uint64_t nodeLimit, int32
     searchLimits.ceilingMs = 0;
 }
 
+void BeginSearch(SearchState state) {
+    searchState = state;
+    stopRequest = NoStop;
+    StartSearchClock();
+}
+
 void StartSearchClock() {
-    searchStartTime = std::chrono::steady_clock::now();
+    searchStartTime = std::chrono::steady_clock::now().time_since_epoch().count();
+}
+
+void StopItself() {
+    StopRequest none = NoStop;
+    stopRequest.compare_exchange_strong(none, StopMove);
+}
+
+void ForgetOwnStop() {
+    StopRequest own = StopMove;
+    stopRequest.compare_exchange_strong(own, NoStop);
 }
 
 void PonderHit() {
@@ -39,7 +56,9 @@ void PonderHit() {
 }
 
 int32_t ElapsedMs() {
-    auto elapsed = std::chrono::steady_clock::now() - searchStartTime;
+    auto elapsed = std::chrono::steady_clock::now() -
+                   std::chrono::steady_clock::time_point(
+                       std::chrono::steady_clock::duration(searchStartTime.load()));
     return int32_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 

@@ -16,12 +16,9 @@ void ClearSearchMemory() {
     ClearHistory(MainSearchThread().ordering);
 }
 
-void ResetSearch(SearchThread& thread, SearchState state) {
-    searchState = state;
-    stopRequest = NoStop;
+void ResetSearch(SearchThread& thread) {
     ForgetFinishedIterations();
     ResetThread(thread);
-    StartSearchClock();
 }
 
 void ResetThread(SearchThread& thread) {

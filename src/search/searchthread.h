@@ -82,8 +82,8 @@ inline bool IsMainThread(const SearchThread& thread) {
 // Forgets what earlier searches learnt: the table's entries and the ordering tables.
 void ClearSearchMemory();
 
-// A new search of the given kind: no stop request, no nodes, no best line, the clock started.
-void ResetSearch(SearchThread& thread, SearchState state);
+// A new search on the thread: no nodes, no best line, no iterations finished by others.
+void ResetSearch(SearchThread& thread);
 // The thread's own part of that: no nodes, no best line.
 void ResetThread(SearchThread& thread);
 

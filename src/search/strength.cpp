@@ -6,7 +6,6 @@
 #include <cmath>
 #include <limits>
 
-#include "search/searchhooks.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
 #include "search/threadpool.h"
@@ -32,11 +31,9 @@ void SleepMs(int64_t ms) {
 
 namespace {
 
-// Longest single sleep: between slices the input is read, so a slow search still answers
-// "quit", "?" or "exit" at once instead of after its next 8192 nodes. A helper, which reads
-// no input, looks at the stop request more often, since the main search waits for it.
-constexpr int64_t SleepSliceMs = 50;
-constexpr int64_t HelperSleepSliceMs = 2;
+// Longest single sleep: between slices the stop request is looked at, so a slow search still
+// stops at once.
+constexpr int64_t SleepSliceMs = 2;
 
 // Milliseconds the search is ahead of the schedule the target speed allows; every thread
 // keeps to its share of the speed. A speed of 0 or below is taken as the slowest one, one
@@ -47,33 +44,33 @@ int64_t AheadOfScheduleMs(const SearchThread& thread) {
 }
 
 // A sleep never carries a search past its hard time limit, with or without a clock. The
-// helpers leave that to the main search, which stops them.
+// helpers leave that to the main search, which stops them; a pondering search has no limit
+// yet.
 int64_t ClipToHardLimit(const SearchThread& thread, int64_t sleep) {
-    if (!IsMainThread(thread) || searchLimits.hardMs == 0) return sleep;
+    if (!IsMainThread(thread) || searchState == Pondering || searchLimits.hardMs == 0) {
+        return sleep;
+    }
     return std::min(sleep, int64_t(searchLimits.hardMs) - ElapsedMs());
 }
 
-void SleepServingInput(const SearchThread& thread, int64_t ms) {
-    bool main = IsMainThread(thread);
-    int64_t sliceMs = main ? SleepSliceMs : HelperSleepSliceMs;
+void SleepUntilStopped(int64_t ms) {
     while (ms > 0 && !StopRequested()) {
-        int64_t slice = std::min(ms, sliceMs);
+        int64_t slice = std::min(ms, SleepSliceMs);
         SleepMs(slice);
         ms -= slice;
-        if (main) searchHooks.poll();
     }
 }
 
 }  // namespace
 
 void ThrottleSpeed(const SearchThread& thread) {
-    SleepServingInput(thread, ClipToHardLimit(thread, AheadOfScheduleMs(thread)));
+    SleepUntilStopped(ClipToHardLimit(thread, AheadOfScheduleMs(thread)));
 }
 
 void ThrottleOutput(const SearchThread& thread) {
     int64_t sleep = AheadOfScheduleMs(thread);
-    if (sleep > 0 &&
-        (searchLimits.timeBudget == 0 || ElapsedMs() + sleep >= searchLimits.timeBudget / 2)) {
-        SleepServingInput(thread, ClipToHardLimit(thread, sleep));
+    if (sleep > 0 && (searchState == Pondering || searchLimits.timeBudget == 0 ||
+                      ElapsedMs() + sleep >= searchLimits.timeBudget / 2)) {
+        SleepUntilStopped(ClipToHardLimit(thread, sleep));
     }
 }

@@ -100,14 +100,18 @@ SearchResult SearchOnAllThreads(SearchThread& main, const Position& root) {
     }
     pool.searchStarted.notify_all();
     SearchResult result = IterativeDeepening(main, root);
-    // The helpers stop on the same request, which then goes back to what ended the main one.
-    if (result.ended == NoStop) stopRequest = StopAbort;
+    // The helpers stop on a request of their own, which then goes, unless the front end has
+    // asked for a stop meanwhile.
+    StopRequest none = NoStop;
+    bool stoppedHelpers =
+        result.ended == NoStop && stopRequest.compare_exchange_strong(none, StopHelpers);
     {
         std::unique_lock<std::mutex> lock(pool.mutex);
         pool.helperFinished.wait(lock, [] { return pool.helpersSearching == 0; });
     }
     shareWork = false;
-    stopRequest = result.ended;
+    StopRequest helpers = StopHelpers;
+    if (stoppedHelpers) stopRequest.compare_exchange_strong(helpers, NoStop);
     main.helperNodes = HelperNodes();
     return result;
 }

@@ -54,12 +54,12 @@ grep -q "^readyok$" move_now.out || fail "move_now: no readyok"
 [ "$(grep -n '^readyok$' move_now.out | cut -d: -f1)" -lt \
     "$(grep -n '^move ' move_now.out | cut -d: -f1)" ] || fail "move_now: readyok after the move"
 
-# "new" aborts without a move, and the line is not run afterwards.
+# "new" aborts without a move and then starts the new game.
 run abort 20 < <(echo xboard; echo post; echo "st 60"; echo force; echo e2e4; echo go; sleep 1; echo new
     sleep 0.5; echo fen; echo quit)
 grep -q "^move " abort.out && fail "abort: a move was announced after new"
-grep -q "^rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3$" abort.out ||
-    fail "abort: the board was reset by the aborting new"
+grep -q "^rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -$" abort.out ||
+    fail "abort: the board was not reset by new"
 
 # A move typed during analysis is played and the analysis starts again from the new
 # position, as after "undo"; "exit" ends it and the loop goes on.

@@ -18,11 +18,6 @@ namespace {
 class EpdRunner : public ::testing::Test {
    protected:
     void SetUp() override {
-        // The searches poll standard input; an open pipe with nothing in it keeps them
-        // from reading whatever the test runner's input holds.
-        ASSERT_EQ(pipe(quietInput), 0);
-        savedInput = dup(0);
-        dup2(quietInput[0], 0);
         savedLimits = searchLimits;
         savedMode = protocolMode;
         savedPosition = gamePosition;
@@ -33,10 +28,6 @@ class EpdRunner : public ::testing::Test {
         searchHooks = FrontEndHooks;
     }
     void TearDown() override {
-        dup2(savedInput, 0);
-        close(savedInput);
-        close(quietInput[0]);
-        close(quietInput[1]);
         searchLimits = savedLimits;
         protocolMode = savedMode;
         gamePosition = savedPosition;
@@ -69,8 +60,6 @@ class EpdRunner : public ::testing::Test {
         return result;
     }
 
-    int quietInput[2] = {-1, -1};
-    int savedInput = -1;
     SearchLimits savedLimits;
     SearchHooks savedHooks;
     ProtocolMode savedMode;
@@ -119,7 +108,12 @@ TEST_F(EpdRunner, ConfirmationsSetHowManyDepthsMustAgree) {
     }
 }
 
-TEST_F(EpdRunner, SuiteRestoresTheGamePositionAndKeepsItsLimits) {
+namespace {
+Position shown;
+int shownCount = 0;
+}  // namespace
+
+TEST_F(EpdRunner, SuiteShowsEachPositionLeavesTheGamePositionAndKeepsItsLimits) {
     FILE* file = tmpfile();
     ASSERT_NE(file, nullptr);
     fputs((MateInOne + "bm Rd8#;\n").c_str(), file);
@@ -129,12 +123,18 @@ TEST_F(EpdRunner, SuiteRestoresTheGamePositionAndKeepsItsLimits) {
     SetFromFen(gamePosition, "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1");
     Position before = gamePosition;
     testing::internal::CaptureStdout();
-    RunEpdSuite(file, 1, 0.25);
+    shownCount = 0;
+    RunEpdSuite(file, 1, 0.25, [](const Position& pos) {
+        shown = pos;
+        ++shownCount;
+    });
     std::string output = testing::internal::GetCapturedStdout();
     fclose(file);
     EXPECT_NE(output.find("\nScore: 2 / 2\n"), std::string::npos) << output;
     char fen[FenBufferSize], beforeFen[FenBufferSize];
     EXPECT_STREQ(GetFen(gamePosition, fen), GetFen(before, beforeFen));
+    EXPECT_EQ(shownCount, 2);
+    EXPECT_STREQ(GetFen(shown, fen), "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - -");
     EXPECT_EQ(searchLimits.hardMs, 250);
     EXPECT_EQ(searchLimits.softMs, 250);
     EXPECT_EQ(searchLimits.timeBudget, 0);

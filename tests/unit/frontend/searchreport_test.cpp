@@ -24,6 +24,7 @@ class SearchOutput : public ::testing::Test {
         savedNodes = Thread().nodes;
         limitStrength = false;
         Thread().selDepth = 0;
+        ForgetShownLines();
         for (RootLine& entry : Thread().rootLines) {
             entry.line.clear();
             entry.score = -Infinity;
@@ -195,6 +196,37 @@ TEST_F(SearchOutput, ConsoleShowsAsManyLinesAsMultiPvAsks) {
               "  6        35  <time>           4567  1. e4! e5 \n"
               "  6        20  <time>           4567  1. d4 \n"
               "  6        10  <time>           4567  1. a3 \n");
+}
+
+// A line cut short that the table does not continue (here an empty table) is shown as the
+// longer line shown before from the same position when it starts with all of it.
+TEST_F(SearchOutput, ALineCutShortKeepsTheLongerLineShownBefore) {
+    ResizeHash(1);
+    multiPV = 1;
+    Thread().nodes = 100;
+    auto shown = [this](const Position& root, const std::vector<const char*>& moves) {
+        SetRootLine(0, 20, Moves(root, moves));
+        protocolMode = Uci;
+        testing::internal::CaptureStdout();
+        PrintSearchLine({root, Thread(), 3, 20, ""});
+        std::string text = testing::internal::GetCapturedStdout();
+        size_t pv = text.find(" pv ");
+        return text.substr(pv + 4, text.find('\n', pv) - pv - 4);
+    };
+    Position start, other;
+    SetStartPosition(start);
+    SetStartPosition(other);
+    PlayMoves(other, {"e2e4"});
+    EXPECT_EQ(shown(start, {"e2e4", "e7e5", "g1f3"}), "e2e4 e7e5 g1f3 ");
+    EXPECT_EQ(shown(start, {"e2e4"}), "e2e4 e7e5 g1f3 ");
+    EXPECT_EQ(shown(start, {"e2e4", "c7c5"}), "e2e4 c7c5 ");
+    EXPECT_EQ(shown(start, {"e2e4"}), "e2e4 c7c5 ");
+    EXPECT_EQ(shown(start, {"d2d4"}), "d2d4 ");
+    // Another position forgets them, and so does a new search.
+    EXPECT_EQ(shown(other, {"e7e5", "g1f3"}), "e7e5 g1f3 ");
+    EXPECT_EQ(shown(start, {"e2e4", "e7e5"}), "e2e4 e7e5 ");
+    ForgetShownLines();
+    EXPECT_EQ(shown(start, {"e2e4"}), "e2e4 ");
 }
 
 TEST_F(SearchOutput, UciPrintsTheBestLinesFirstThenTheSummary) {

@@ -30,7 +30,8 @@ inline SearchThread& PrepareSearch(const Position& pos, double hashMegabytes = 1
     SetLimits(0, 0, 0, 0, 0);
     ResizeHash(hashMegabytes);
     hashAge = 0;
-    ResetSearch(thread, NotSearching);
+    BeginSearch(NotSearching);
+    ResetSearch(thread);
     ClearHistory(thread.ordering);
     thread.position = pos;
     return thread;
@@ -40,7 +41,8 @@ inline SearchThread& PrepareSearch(const Position& pos, double hashMegabytes = 1
 inline SearchResult SearchToDepth(const Position& root, int depth, double hashMegabytes = 16) {
     SearchThread& thread = PrepareSearch(root, hashMegabytes);
     SetLimits(0, depth, 0, 0, 0);
-    ResetSearch(thread, Thinking);
+    BeginSearch(Thinking);
+    ResetSearch(thread);
     SearchResult result = IterativeDeepening(thread, root);
     searchState = NotSearching;
     return result;

@@ -398,7 +398,8 @@ TEST_F(Search, AWildFirstIterationEndsAtTheNodeLimit) {
         Position root = PositionFromFen(fen);
         SearchThread& thread = PrepareSearch(root);
         SetLimits(0, 0, 2000, 0, 0);
-        ResetSearch(thread, Thinking);
+        BeginSearch(Thinking);
+        ResetSearch(thread);
         SearchResult result = IterativeDeepening(thread, root);
         searchState = NotSearching;
         EXPECT_EQ(result.ended, StopMove) << fen;

@@ -29,12 +29,14 @@ uint64_t SearchTwice(const Position& root, bool complete, SearchResult& first,
                      SearchResult& second) {
     SearchThread& thread = PrepareSearch(root);
     SetLimits(0, 8, 0, 0, 0);
-    ResetSearch(thread, Thinking);
+    BeginSearch(Thinking);
+    ResetSearch(thread);
     first = IterativeDeepening(thread, root);
     if (complete) {
         for (int length = 1; length <= 10; ++length) CompleteFromTable(root, {}, length);
     }
-    ResetSearch(thread, Thinking);
+    BeginSearch(Thinking);
+    ResetSearch(thread);
     second = IterativeDeepening(thread, root);
     searchState = NotSearching;
     return thread.nodes;

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "search/busymoves.h"
@@ -15,7 +16,8 @@ namespace {
 SearchResult SearchOnThreads(const Position& root, int depth, uint64_t nodes) {
     SearchThread& thread = PrepareSearch(root, 2);
     SetLimits(0, depth, nodes, 0, 0);
-    ResetSearch(thread, Thinking);
+    BeginSearch(Thinking);
+    ResetSearch(thread);
     SearchResult result = SearchOnAllThreads(thread, root);
     searchState = NotSearching;
     return result;
@@ -125,7 +127,8 @@ TEST_F(Threads, MovesFromTheTableAreOnlyHints) {
     PrepareSearch(root);
     StoreHash(root, foreign, 1, 0, Exact, 0);
     SetLimits(0, 4, 0, 0, 0);
-    ResetSearch(Thread(), Thinking);
+    BeginSearch(Thinking);
+    ResetSearch(Thread());
     SearchResult result = SearchOnAllThreads(Thread(), root);
     searchState = NotSearching;
     ASSERT_FALSE(result.line.empty());
@@ -191,34 +194,31 @@ TEST_F(Threads, CountIsHeldWithinItsRange) {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-Clock::time_point stopTime;
-int stopAfterMs;
-
-// The input poll of an interface that sends its stop after a while.
-void StopLater() {
-    if (!StopRequested() && ElapsedMs() >= stopAfterMs) {
-        stopTime = Clock::now();
-        stopRequest = StopMove;
-    }
-}
 
 }  // namespace
 
 TEST_F(Threads, StopEndsEverySearchThreadAtOnce) {
     for (bool limited : {false, true}) {
         SetThreadCount(4);
-        searchHooks.poll = StopLater;
         bool savedLimit = limitStrength;
         int32_t savedNps = npsLimit;
         // Under the strength limit the helpers sleep most of the time.
         limitStrength = limited;
         npsLimit = 40000;
-        stopAfterMs = 300;
         Position root = PositionFromFen(Positions[0]);
         PrepareSearch(root);
-        ResetSearch(Thread(), Analyzing);
+        BeginSearch(Analyzing);
+        ResetSearch(Thread());
+        // The command loop's "stop", from its own thread after a while.
+        Clock::time_point stopTime;
+        std::thread interface([&stopTime] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            stopTime = Clock::now();
+            stopRequest = StopMove;
+        });
         SearchResult result = SearchOnAllThreads(Thread(), root);
         auto returned = Clock::now();
+        interface.join();
         limitStrength = savedLimit;
         npsLimit = savedNps;
         searchState = NotSearching;
@@ -244,7 +244,8 @@ TEST_F(Threads, StrengthLimitHoldsTheTotal) {
     Position root = PositionFromFen(Positions[1]);
     PrepareSearch(root);
     SetLimits(0, 0, 0, 1000, 1000);
-    ResetSearch(Thread(), Thinking);
+    BeginSearch(Thinking);
+    ResetSearch(Thread());
     SearchOnAllThreads(Thread(), root);
     double seconds = ElapsedMs() / 1000.0;
     limitStrength = savedLimit;

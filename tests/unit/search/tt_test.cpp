@@ -304,7 +304,8 @@ TEST(SharedTable, FaultingInANewTableChangesNoSearch) {
         ClearHash();
         EXPECT_FALSE(Found(root));
         SetLimits(0, 7, 0, 0, 0);
-        ResetSearch(thread, Thinking);
+        BeginSearch(Thinking);
+        ResetSearch(thread);
         IterativeDeepening(thread, root);
         searchState = NotSearching;
         return uint64_t(thread.nodes);
