@@ -18,7 +18,8 @@ NodeObserver alphaBetaObserver = nullptr;
 
 namespace {
 
-constexpr int razorMargin[4] = {20000, 100, 400, 600};
+// Razoring and the static cut, by remaining depth from 1 to 3.
+constexpr int RazorMargin[3] = {100, 400, 600};
 
 // Node counting, the strength throttle and the time and node limits, which every node of
 // both searches runs first. Only the main search decides, so only it checks the limits; it
@@ -129,6 +130,7 @@ int Quiescence(SearchThread& t, int alpha, int beta, int ply, int qdepth) {
     }
     if (alpha >= beta) return beta;
 
+    // Step 6. The moves, generated and scored for their order.
     MoveList& list = t.moveLists[ply];
     if (inCheck) {
         GenerateEvasions(list, pos);
@@ -164,6 +166,7 @@ int AlphaBeta(SearchThread& t, int alpha, int beta, int depth, int ply, bool aft
     CheckHint hint = TakeCheckHint(t, ply);
     if (alphaBetaObserver) alphaBetaObserver(alpha, beta, depth, ply, afterNull);
     t.pv[ply].clear();
+    // Step 1. The node counts, the limits; draws by material and repetition.
     VisitNode(t, ply);
     if (ply >= MaxPly) return 0;
     if (DrawByMaterial(pos)) return 0;
@@ -171,11 +174,13 @@ int AlphaBeta(SearchThread& t, int alpha, int beta, int depth, int ply, bool aft
     bool pvNode = beta - alpha > 1;
     bool inCheck = hint != CheckUnknown ? hint == InCheckKnown : InCheck(pos);
 
+    // Step 2. The transposition table: a cut, or the move to try first.
     int bound = UpperBound;
     Move hashMove = 0;
     int hashScore;
     if (ProbeHash(pos, alpha, beta, depth, ply, hashScore, hashMove)) return hashScore;
 
+    // Step 3. The horizon: the quiescence search.
     if (depth <= 0 && !inCheck) {
         --t.nodes;  // the quiescence node counts itself
         return QuiescenceOutOfCheck(t, alpha, beta, ply);
@@ -185,13 +190,17 @@ int AlphaBeta(SearchThread& t, int alpha, int beta, int depth, int ply, bool aft
     // to arrive.
     if (hashMove) PrefetchHash(KeyAfter(pos, hashMove));
 
+    // Step 4. Razoring and the static cut: near the horizon, an evaluation far below beta
+    // drops to the quiescence search, one far above it cuts.
     if (!inCheck && !pvNode && depth <= 3) {
         int e = Evaluate(pos, -Infinity, Infinity);
-        int margin = razorMargin[depth];
+        int margin = RazorMargin[depth - 1];
         if (e < beta - margin) return QuiescenceOutOfCheck(t, alpha, beta, ply);
         if (e > beta + margin) return beta;
     }
 
+    // Step 5. Null move search: passing and still failing high cuts, with enough material
+    // that passing is no zugzwang.
     if (!inCheck && !pvNode && !afterNull && depth >= 2 && pos.phaseMaterial[pos.sideToMove] >= 5) {
         MakeNullMove(pos);
         PrefetchHash(PositionKey(pos));
@@ -201,6 +210,7 @@ int AlphaBeta(SearchThread& t, int alpha, int beta, int depth, int ply, bool aft
         if (score >= beta) return beta;
     }
 
+    // Step 6. The moves, generated and scored for their order.
     MoveList& list = t.moveLists[ply];
     if (inCheck) {
         GenerateEvasions(list, pos);
@@ -221,6 +231,9 @@ int AlphaBeta(SearchThread& t, int alpha, int beta, int depth, int ply, bool aft
         PickNextMove(list, 0, ceiling);
         if (list.entries[0].move != hashMove) PrefetchHash(KeyAfter(pos, list.entries[0].move));
     }
+    // Step 7. The moves in turn: the first with the full window, the rest with a null one,
+    // late quiet moves reduced by a ply (the late-move reduction), each searched again whole
+    // when it beats alpha.
     for (int i = 0; i < list.count; i++) {
         Move m = list.entries[i].move;
         // The next move is picked now: nothing below changes the entries behind i, so the
@@ -271,6 +284,7 @@ int AlphaBeta(SearchThread& t, int alpha, int beta, int depth, int ply, bool aft
         }
     }
 
+    // Step 8. Mate or stalemate without a legal move, the fifty-move rule; the result stored.
     if (legal == 0) {
         result = inCheck ? MatedIn(ply) : 0;
     } else {
