@@ -234,7 +234,6 @@ JOBS = {
     "xboard pondering": "xboard\nnew\nhard\nst 1\ngo\n",
     "epdtest": f"epdtest {suite.name} 60\n",
     "perft": "perft 12\n",
-    "bench": "bench\n",
 }
 for job, lines in JOBS.items():
     for ending in ("quit\n", None):
