@@ -126,6 +126,10 @@ inline void ShiftPiece(Position& pos, Square from, Square to, PieceCode code) {
 bool SetFromFen(Position& pos, const char* text);
 // Every redundant field agrees with the board: bitboards, keys, material, counts and kings.
 bool IsConsistent(const Position& pos);
+// Only such a position can come from a game: making and taking back moves rely on one king a side.
+inline bool HasOneKingEach(const Position& pos) {
+    return pos.pieceCount[WhiteKing] == 1 && pos.pieceCount[BlackKing] == 1;
+}
 void SetStartPosition(Position& pos);
 // Writes the four-field FEN (castling as X-FEN, so standard positions read as always) into buffer
 // (at least FenBufferSize characters) and returns it.

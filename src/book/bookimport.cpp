@@ -145,9 +145,17 @@ void ImportGames(const char* arguments) {
             }
             inTags = true;
             if (TagValue(piece, "Variant", value)) playable = PlayableVariant(value);
-            if (TagValue(piece, "FEN", value) && SetFromFen(gameStart, value.c_str())) {
-                scratch = gameStart;
-                book.entries.try_emplace(PositionKey(gameStart), 1);
+            if (TagValue(piece, "FEN", value)) {
+                // A start that is unreadable or that no game can reach leaves its game out,
+                // rather than reading its moves from another position.
+                static Position tagged;
+                if (SetFromFen(tagged, value.c_str()) && HasOneKingEach(tagged)) {
+                    gameStart = tagged;
+                    scratch = gameStart;
+                    book.entries.try_emplace(PositionKey(gameStart), 1);
+                } else {
+                    playable = false;
+                }
             }
             continue;
         }

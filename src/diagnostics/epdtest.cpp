@@ -82,7 +82,7 @@ bool ReadTestPosition(const std::string& line, Position& pos) {
     if (!HasWord(line, "bm") && !HasWord(line, "am")) return false;
     Position read;
     if (!SetFromFen(read, line.c_str())) return false;
-    if (read.pieceCount[WhiteKing] != 1 || read.pieceCount[BlackKing] != 1) return false;
+    if (!HasOneKingEach(read)) return false;
     pos = read;
     return true;
 }

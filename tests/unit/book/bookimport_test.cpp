@@ -167,6 +167,24 @@ TEST(ImportGames, GamesFromTheirFenAndOnlyOfOurVariants) {
     EXPECT_EQ(CountAfter("e4"), -1);
 }
 
+TEST(ImportGames, AGameFromAStartNoGameReachesIsLeftOut) {
+    // Two white kings, then no FEN at all: neither game's moves may be read, from that start
+    // or from any other; the game after them counts as always.
+    const char* twoKings = "3k4/8/8/8/8/8/8/K3K3 w - - 0 1";
+    std::string text = std::string("[Event \"kings\"]\n[FEN \"") + twoKings +
+                       "\"]\n\n1. Kb1 Kd7 *\n\n"
+                       "[Event \"junk\"]\n[FEN \"not a position\"]\n\n1. e4 e5 *\n\n"
+                       "[Event \"two\"]\n\n1. d4 d5 *\n";
+    ScratchDir dir;
+    ClearBook();
+    Import(dir, text, "");
+    Position pos;
+    SetFromFen(pos, twoKings);
+    EXPECT_EQ(CountOf(PositionKey(pos)), -1);
+    EXPECT_EQ(CountAfter("e4"), -1);
+    EXPECT_EQ(CountAfter("d4 d5"), 1);
+}
+
 TEST(ImportGames, AGameOfManyHundredPliesIsReadToThePlyLimit) {
     // Knights going out and back: 4 plies a round, 800 plies in all.
     std::string text = "[Event \"long\"]\n\n";
