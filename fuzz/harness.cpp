@@ -137,23 +137,27 @@ void CheckAnnouncedMove(const std::string& output) {
     if (!ponder.empty() && !HasLegalMoveText(gamePosition, ponder)) __builtin_trap();
 }
 
-bool RefusesFen(const std::string& line) {
+bool FenOfCommand(const std::string& line, std::string& fen) {
     const char* text = line.c_str();
-    std::string fen;
+    fen.clear();
     if (MatchesCommand(text, "setboard", 8)) {
-        fen = line.size() >= 9 ? line.substr(9) : "";
-    } else if (MatchesCommand(text, "position", 8)) {
-        const char* kind = FindWord(text, 1);
-        if (!kind || !WordIs(kind, "fen")) return false;
-        const char* start = FindWord(kind, 1);
-        const char* moves = start;
-        while (moves && !WordIs(moves, "moves")) moves = FindWord(moves, 1);
-        if (start) fen.assign(start, moves ? size_t(moves - start) : strlen(start));
-    } else {
-        return false;
+        if (line.size() >= 9) fen = line.substr(9);
+        return true;
     }
+    if (!MatchesCommand(text, "position", 8)) return false;
+    const char* kind = FindWord(text, 1);
+    if (!kind || !WordIs(kind, "fen")) return false;
+    const char* start = FindWord(kind, 1);
+    const char* moves = start;
+    while (moves && !WordIs(moves, "moves")) moves = FindWord(moves, 1);
+    if (start) fen.assign(start, moves ? size_t(moves - start) : strlen(start));
+    return true;
+}
+
+bool RefusesFen(const std::string& line) {
+    std::string fen;
     static Position scratch;
-    return !SetFromFen(scratch, fen.c_str());
+    return FenOfCommand(line, fen) && !SetFromFen(scratch, fen.c_str());
 }
 
 std::string PositionText(const Position& pos) {

@@ -20,6 +20,9 @@ std::string TakeOutput();
 // most one), which it has played on gamePosition: it must be legal where it was played, and
 // its ponder move legal after it. Traps otherwise.
 void CheckAnnouncedMove(const std::string& output);
+// True when line is a "setboard" or "position fen" command, whose FEN text (as the engine
+// finds it) goes to fen.
+bool FenOfCommand(const std::string& line, std::string& fen);
 // True when line is a "setboard" or "position fen" command whose FEN text the reader
 // refuses: such a command must leave the position as it was.
 bool RefusesFen(const std::string& line);

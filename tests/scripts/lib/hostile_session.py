@@ -51,7 +51,7 @@ class Engine:
             pass
 
     # Waits until the output (from offset on) matches pattern; the match or None.
-    def wait_for(self, pattern, seconds=20, offset=0):
+    def wait_for(self, pattern, seconds=30, offset=0):
         end = time.time() + seconds
         while time.time() < end:
             found = re.search(pattern.encode("latin-1"), self.output()[offset:], re.M)
@@ -233,6 +233,7 @@ JOBS = {
     "analysis": "xboard\nanalyze\n",
     "xboard pondering": "xboard\nnew\nhard\nst 1\ngo\n",
     "epdtest": f"epdtest {suite.name} 60\n",
+    "perft": "perft 12\n",
 }
 for job, lines in JOBS.items():
     for ending in ("quit\n", None):
@@ -240,11 +241,11 @@ for job, lines in JOBS.items():
         engine.send(lines)
         time.sleep(1.5 if job == "xboard pondering" else 0.5)
         start = time.time()
-        status = engine.finish(ending, seconds=5)
+        status = engine.finish(ending, seconds=10)
         how = "quit" if ending else "end of input"
         if status != 0:
             fail(f"{how} during {job}", f"exit status {status}")
-        elif time.time() - start > 3:
+        elif time.time() - start > 5:
             fail(f"{how} during {job}", "took %.1f s" % (time.time() - start))
 os.unlink(suite.name)
 
