@@ -13,6 +13,7 @@
 #include "board/position.h"
 #include "board/zobrist.h"
 #include "book/book.h"
+#include "frontend/output.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ int main() {
     std::vector<double> loads;
     for (int run = 0; run < Runs; ++run) {
         auto start = std::chrono::steady_clock::now();
-        LoadBook({});
+        LoadBook({}, consoleSink);
         loads.push_back(Milliseconds(start));
     }
     fflush(stdout);

@@ -23,7 +23,7 @@ int main(int argc, char**) {
     std::vector<double> rates;
     uint64_t nodes = 0;
     for (int run = 0; run < Runs; run++) {
-        BenchResult result = RunBench(perPosition && run == 0);
+        BenchResult result = RunBench(consoleSink, perPosition && run == 0);
         if (run > 0 && result.nodes != nodes) {
             Output("node count changed between runs: %llu then %llu\n", (unsigned long long)nodes,
                    (unsigned long long)result.nodes);

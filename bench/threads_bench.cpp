@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     for (int run = 0; run < Runs; run++) {
         for (int c = 0; c < Counts; c++) {
             SetThreadCount(ThreadCounts[c]);
-            BenchResult result = RunBench(false, extraDepth);
+            BenchResult result = RunBench(consoleSink, false, extraDepth);
             seconds[c].push_back(result.seconds);
             rates[c].push_back(double(result.nodes) / result.seconds);
         }

@@ -5,6 +5,7 @@
 
 #include "book/book.h"
 #include "book_walk.h"
+#include "frontend/output.h"
 #include "harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WriteScratchFile("book.txt", data, size);
     {
         InScratchDirectory scratch;
-        LoadBook({});  // the working directory only
+        LoadBook({}, consoleSink);  // the working directory only
     }
     if (book.entries.empty()) __builtin_trap();  // the starting position is always there
     WalkBook(40);

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "board/san.h"
+#include "board/textfile.h"
 #include "frontend/commandloop.h"
 #include "frontend/job.h"
 #include "frontend/output.h"

@@ -8,6 +8,7 @@
 #include "book/book.h"
 #include "book/bookimport.h"
 #include "book_walk.h"
+#include "frontend/bookcommands.h"
 #include "harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

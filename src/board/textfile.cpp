@@ -38,3 +38,13 @@ bool ReadTextLine(FILE* file, std::string& line) {
     line.resize(LengthWithoutLineEnd(line.data(), line.size()));
     return true;
 }
+
+const char* FindWord(const char* line, int index) {
+    for (int i = 0; i < index; ++i) {
+        line = strchr(line, ' ');
+        if (!line) return nullptr;
+        while (*line == ' ') ++line;
+        if (*line == '\0') return nullptr;
+    }
+    return line;
+}

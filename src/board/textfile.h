@@ -18,3 +18,6 @@ void StripLineEnd(char* text);
 // The next whole line of the file without its line end, NUL bytes read as spaces so that
 // they cannot hide the rest of the line. False at the end of the file (or a read error).
 bool ReadTextLine(FILE* file, std::string& line);
+// The start of the line's word number index: 0 is the line itself, each later word follows
+// the next run of spaces. nullptr when the line has no such word.
+const char* FindWord(const char* line, int index);

@@ -17,8 +17,6 @@
 #include "board/san.h"
 #include "board/textfile.h"
 #include "board/zobrist.h"
-#include "frontend/commandloop.h"
-#include "frontend/output.h"
 
 Book book;
 uint64_t bookRandomState = 0;
@@ -93,10 +91,10 @@ void ClearBook() {
     AddBookCount(PositionKey(book.scratch), 1);
 }
 
-bool LoadBookFile(const char* path) {
+bool LoadBookFile(const char* path, const TextSink& out) {
     FILE* file = OpenFile(path, "rb");
     if (!file) {
-        Output("can't open %s\n", path);
+        Print(out, "can't open %s\n", path);
         return false;
     }
     // A short record at the end of the file is ignored.
@@ -108,8 +106,8 @@ bool LoadBookFile(const char* path) {
     }
     bool failed = ferror(file) != 0;
     fclose(file);
-    if (failed) Output("error reading %s\n", path);
-    Output("%s: %d nodes\n", path, int(book.entries.size()));
+    if (failed) Print(out, "error reading %s\n", path);
+    Print(out, "%s: %d nodes\n", path, int(book.entries.size()));
     return true;
 }
 
@@ -145,9 +143,9 @@ bool WriteBookRecords(const std::string& target) {
 
 }  // namespace
 
-bool SaveBookFile(const char* path) {
+bool SaveBookFile(const char* path, const TextSink& out) {
     if (*path == '\0') {
-        Output("book save: no file name\n");
+        Print(out, "book save: no file name\n");
         return false;
     }
     // A link is followed, so that the file it names is replaced and not the link; anything
@@ -157,14 +155,14 @@ bool SaveBookFile(const char* path) {
     if (stat(path, &status) == 0) {
         char resolved[PATH_MAX];
         if (!S_ISREG(status.st_mode)) {
-            Output("can't write %s: not a file\n", path);
+            Print(out, "can't write %s: not a file\n", path);
             return false;
         }
         if (realpath(path, resolved)) target = resolved;
     }
-    if (!book.entries.empty()) Output("writing %s...\n", path);
+    if (!book.entries.empty()) Print(out, "writing %s...\n", path);
     if (WriteBookRecords(target)) return true;
-    Output("can't write %s: %s\n", path, strerror(errno));
+    Print(out, "can't write %s: %s\n", path, strerror(errno));
     return false;
 }
 
@@ -185,32 +183,32 @@ namespace {
 
 // Builds the book from the text file at path; false (and nothing printed) when it cannot be
 // opened.
-bool LoadBookText(const std::string& path) {
+bool LoadBookText(const std::string& path, const TextSink& out) {
     FILE* file = OpenFile(path.c_str(), "r");
     if (!file) return false;
-    Output("reading %s...\n", path.c_str());
+    Print(out, "reading %s...\n", path.c_str());
     char line[BookLineSize];
     while (ReadTextPiece(file, line, BookLineSize)) {
         SetStartPosition(book.scratch);
         AddBookLine(line);
     }
     fclose(file);
-    Output("%s: %d nodes\n", path.c_str(), int(book.entries.size()));
+    Print(out, "%s: %d nodes\n", path.c_str(), int(book.entries.size()));
     return true;
 }
 
 }  // namespace
 
-void LoadBook(const std::vector<std::string>& directories) {
+void LoadBook(const std::vector<std::string>& directories, const TextSink& out) {
     ClearBook();
-    if (LoadBookFile("book.bin") || LoadBookText("book.txt")) return;
+    if (LoadBookFile("book.bin", out) || LoadBookText("book.txt", out)) return;
     for (const std::string& directory : directories) {
         std::string binary = directory + "/book.bin";
-        if (access(binary.c_str(), R_OK) == 0 && LoadBookFile(binary.c_str())) return;
-        if (LoadBookText(directory + "/book.txt")) return;
+        if (access(binary.c_str(), R_OK) == 0 && LoadBookFile(binary.c_str(), out)) return;
+        if (LoadBookText(directory + "/book.txt", out)) return;
     }
     // Interfaces take a start-up line with "not found" in it for a failed start.
-    Output("no book file: the book is empty\n");
+    Print(out, "no book file: the book is empty\n");
 }
 
 namespace {
@@ -287,10 +285,4 @@ Move ProbeBook(const Position& pos, std::string& text, int* share) {
     }
     if (share) *share = percentOf(chosen->count);
     return chosen->move;
-}
-
-void ShowBookMoves() {
-    std::string text;
-    ProbeBook(gamePosition, text);
-    Output(" %s\n\n", text.c_str());
 }

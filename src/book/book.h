@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/position.h"
+#include "board/textsink.h"
 #include "board/types.h"
 
 struct Book {
@@ -26,19 +27,18 @@ uint64_t NextBookRandom();
 void SeedBookRandom();
 
 void ClearBook();
-bool LoadBookFile(const char* path);
+bool LoadBookFile(const char* path, const TextSink& out);
 // Replaces the file at path (or makes it) with every record, or, saying why, leaves it as
 // it was.
-bool SaveBookFile(const char* path);
+bool SaveBookFile(const char* path, const TextSink& out);
 // Loads book.bin, else book.txt, from the working directory, else from the first of the
 // directories that holds either; with none the book knows only the starting position.
-void LoadBook(const std::vector<std::string>& directories);
+void LoadBook(const std::vector<std::string>& directories, const TextSink& out);
 void AddBookLine(const char* line);
 // A book move for the position or 0; text receives the candidates with their shares, and
 // share (when given) the chosen move's, in percent. The text grows with the candidates, so
 // no list is ever cut short.
 Move ProbeBook(const Position& pos, std::string& text, int* share = nullptr);
-void ShowBookMoves();
 
 // Adds amount to the count of key (a new key starts at 0); the sum saturates at the int32
 // range, so huge merged files cannot overflow a count.

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "board/makemove.h"
+#include "board/numbers.h"
 #include "board/san.h"
 #include "board/textfile.h"
 #include "book/book.h"
-#include "frontend/output.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ bool PlayableVariant(const std::string& variant) {
 
 }  // namespace
 
-void ImportGames(const char* arguments) {
+void ImportGames(const char* arguments, const TextSink& out) {
     std::vector<std::string> words = SplitWords(arguments);
     if (words.empty()) return;
     const char* path = words[0].c_str();
@@ -113,14 +113,14 @@ void ImportGames(const char* arguments) {
         return;
     }
     int maxPly = words.size() > 1 ? ReadInt(words[1].c_str()) : 20;
-    Output("maxPly = %d\n", maxPly);
+    Print(out, "maxPly = %d\n", maxPly);
     bool counted[2] = {true, true};
     if (words.size() > 2 && words[2][0] == 'w') {
         counted[Black] = false;
-        Output("white's moves only\n");
+        Print(out, "white's moves only\n");
     } else if (words.size() > 2 && words[2][0] == 'b') {
         counted[White] = false;
-        Output("black's moves only\n");
+        Print(out, "black's moves only\n");
     }
     static Position start, gameStart;
     SetStartPosition(start);
@@ -192,19 +192,4 @@ void ImportGames(const char* arguments) {
     book.entries.try_emplace(PositionKey(start), 1);
     printf("Games: %d, nodes: %d\n", games, int(book.entries.size()));
     fclose(file);
-}
-
-void BookCommand(const char* line) {
-    size_t length = strlen(line);
-    // The argument starts one character after the keyword; a line ending sooner has none.
-    auto argument = [&](size_t offset) { return line + (length >= offset ? offset : length); };
-    if (strcmp(line, "book clean") == 0) {
-        ClearBook();
-    } else if (strncmp(line, "book import", 11) == 0) {
-        ImportGames(argument(12));
-    } else if (strncmp(line, "book load", 9) == 0) {
-        LoadBookFile(argument(10));
-    } else if (strncmp(line, "book save", 9) == 0) {
-        SaveBookFile(argument(10));
-    }
 }

@@ -1,7 +1,7 @@
-// Building the book from PGN game files, and the "book" console command.
+// Building the book from PGN game files.
 #pragma once
 
+#include "board/textsink.h"
+
 // "book import FILE [MAXPLY [w|b]]": arguments is the text after the keyword.
-void ImportGames(const char* arguments);
-// The whole "book ..." command line, without its newline.
-void BookCommand(const char* line);
+void ImportGames(const char* arguments, const TextSink& out);

@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "eval/pawns.h"
-#include "frontend/output.h"
 #include "search/driver.h"
 #include "search/searchhooks.h"
 #include "search/searchstate.h"
@@ -46,7 +45,7 @@ const SearchHooks QuietHooks = {[](const IterationReport&) {}, [](Move, int, int
 
 }  // namespace
 
-BenchResult RunBench(bool printPositions, int extraDepth) {
+BenchResult RunBench(const TextSink& out, bool printPositions, int extraDepth) {
     SearchHooks savedHooks = searchHooks;
     SearchLimits savedLimits = searchLimits;
     bool savedLimitStrength = limitStrength;
@@ -84,8 +83,8 @@ BenchResult RunBench(bool printPositions, int extraDepth) {
         uint64_t nodes = SearchedNodes(thread);
         result.nodes += nodes;
         if (printPositions) {
-            Output("%-72s depth %2d score %6d nodes %10llu\n", p.fen, p.depth + extraDepth,
-                   searched.score, (unsigned long long)nodes);
+            Print(out, "%-72s depth %2d score %6d nodes %10llu\n", p.fen, p.depth + extraDepth,
+                  searched.score, (unsigned long long)nodes);
         }
     }
 
@@ -95,11 +94,4 @@ BenchResult RunBench(bool printPositions, int extraDepth) {
     limitStrength = savedLimitStrength;
     multiPV = savedMultiPv;
     return result;
-}
-
-void BenchCommand(const char*) {
-    BenchResult result = RunBench(true);
-    double seconds = result.seconds > 0 ? result.seconds : 1e-9;
-    Output("%llu nodes %llu nps\n", (unsigned long long)result.nodes,
-           (unsigned long long)(double(result.nodes) / seconds));
 }

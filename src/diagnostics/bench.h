@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "board/textsink.h"
+
 struct BenchResult {
     uint64_t nodes;
     double seconds;  // search time only
@@ -14,6 +16,4 @@ struct BenchResult {
 // without strength limit or several lines, on the threads set (the signature is that of one
 // thread); the settings in force are restored.
 // With printPositions, one line per position; extraDepth deepens every search.
-BenchResult RunBench(bool printPositions, int extraDepth = 0);
-// "bench": the positions, then "N nodes N nps" as the last line.
-void BenchCommand(const char* line);
+BenchResult RunBench(const TextSink& out, bool printPositions, int extraDepth = 0);

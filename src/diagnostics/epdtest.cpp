@@ -4,10 +4,9 @@
 #include <string>
 
 #include "board/move.h"
+#include "board/numbers.h"
 #include "board/san.h"
 #include "board/textfile.h"
-#include "frontend/commandloop.h"
-#include "frontend/output.h"
 #include "search/driver.h"
 #include "search/searchhooks.h"
 #include "search/searchstate.h"
@@ -41,6 +40,7 @@ struct EpdProgress {
     int deepestRight;
     double time;
     void (*printLine)(const IterationReport&);
+    const TextSink* out;
 };
 EpdProgress progress;
 
@@ -49,22 +49,22 @@ EpdProgress progress;
 void ReportEpdIteration(const IterationReport& report) {
     if (!IsRightAnswer(report.root, report.thread.bestLine, progress.line)) {
         progress.streak = 0;
-        Output("  no ");
+        Print(*progress.out, "  no ");
         progress.time = searchLimits.hardMs / 1000.0;
     } else {
         if (report.thread.iterationDepth > progress.deepestRight) {
             ++progress.streak;
             progress.deepestRight = report.thread.iterationDepth;
         }
-        Highlight(true);
-        Output(" yes ");
-        Highlight(false);
+        progress.out->highlight(true);
+        Print(*progress.out, " yes ");
+        progress.out->highlight(false);
         if (progress.streak == 1) progress.time = ElapsedMs() / 1000.0;
     }
     bool decided = progress.streak >= progress.confirmations;
-    if (decided) Highlight(true);
+    if (decided) progress.out->highlight(true);
     progress.printLine(report);
-    Highlight(false);
+    progress.out->highlight(false);
     if (decided) StopItself();
 }
 
@@ -89,7 +89,8 @@ bool ReadTestPosition(const std::string& line, Position& pos) {
 
 }  // namespace
 
-void RunEpdSuite(FILE* file, int confirmations, double seconds, void (*show)(const Position&)) {
+void RunEpdSuite(FILE* file, int confirmations, double seconds, const TextSink& out,
+                 void (*show)(const Position&)) {
     Position pos;
     int32_t ms = TruncateToInt32(seconds * 1000.0);
     SetLimits(0, 0, 0, ms, ms);
@@ -99,24 +100,24 @@ void RunEpdSuite(FILE* file, int confirmations, double seconds, void (*show)(con
     for (int number = 1; ReadTextLine(file, line); ++number) {
         if (line.find_first_not_of(' ') == std::string::npos) continue;
         if (!ReadTestPosition(line, pos)) {
-            Output("line %d is no test position (a FEN with bm or am): skipped\n", number);
+            Print(out, "line %d is no test position (a FEN with bm or am): skipped\n", number);
             continue;
         }
-        Output("%s\n\n", line.c_str());
+        Print(out, "%s\n\n", line.c_str());
         if (show) show(pos);
         double time = 0.0;
-        RunEpdPosition(pos, line.c_str(), confirmations, total, solved, time);
+        RunEpdPosition(pos, line.c_str(), confirmations, total, solved, time, out);
         if (stopRequest == StopQuit) break;
         sumSquares += time * time;
-        Output("\nScore: %d / ", solved);
-        Output("%d\n", total);
-        Output("<Sq. time> = %lf\n\n", sumSquares / total);
+        Print(out, "\nScore: %d / ", solved);
+        Print(out, "%d\n", total);
+        Print(out, "<Sq. time> = %lf\n\n", sumSquares / total);
         if (stopRequest == StopAbort) break;
     }
 }
 
 void RunEpdPosition(const Position& position, const char* line, int confirmations, int& total,
-                    int& solved, double& time) {
+                    int& solved, double& time, const TextSink& out) {
     SearchThread& thread = MainSearchThread();
     // The last position's search stopped itself; a stop asked from outside stays.
     ForgetOwnStop();
@@ -127,7 +128,7 @@ void RunEpdPosition(const Position& position, const char* line, int confirmation
     StartSearchClock();
     ResetSearch(thread);
     progress = {
-        line, confirmations, 0, 0, searchLimits.hardMs / 1000.0, searchHooks.reportIteration};
+        line, confirmations, 0, 0, searchLimits.hardMs / 1000.0, searchHooks.reportIteration, &out};
     searchHooks.reportIteration = ReportEpdIteration;
     SearchOnAllThreads(thread, position);
     searchHooks.reportIteration = progress.printLine;

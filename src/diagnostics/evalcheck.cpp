@@ -1,92 +1,65 @@
 #include "diagnostics/evalcheck.h"
 
 #include <cstdio>
-#include <cstring>
 
-#include "board/position.h"
 #include "board/textfile.h"
 #include "eval/evaluate.h"
-#include "frontend/commandloop.h"
-#include "frontend/input.h"
-#include "frontend/output.h"
 #include "search/searchstate.h"
 
 namespace {
 
-// Copies word number index of line (up to the next space, at most LineBufferSize - 1
-// characters) into buffer; false, with an empty buffer, when the line has no such word.
-bool CopyWord(const char* line, int index, char* buffer) {
-    buffer[0] = '\0';
-    const char* word = FindWord(line, index);
-    if (!word) return false;
-    size_t length = strcspn(word, " ");
-    if (length > size_t(LineBufferSize - 1)) length = LineBufferSize - 1;
-    memcpy(buffer, word, length);
-    buffer[length] = '\0';
-    return true;
-}
+// A longer line is read in pieces of this length less one, each a line, as on input.
+constexpr int PositionLineSize = 4096;
 
-FILE* OpenPositionFile(const char* name) {
+FILE* OpenPositionFile(const char* name, const TextSink& out) {
     FILE* file = OpenFile(name, "r");
-    if (!file) Output("Can't open file: %s\n", name);
+    if (!file) Print(out, "Can't open file: %s\n", name);
     return file;
 }
 
-// Reads the next piece of a line (at most LineBufferSize - 1 characters) without its line
-// end.
 bool ReadPositionLine(FILE* file, char* buffer) {
-    if (!fgets(buffer, LineBufferSize, file)) return false;
+    if (!fgets(buffer, PositionLineSize, file)) return false;
     StripLineEnd(buffer);
     return true;
 }
 
 }  // namespace
 
-void EvalCommand() {
-    Output("eval = %d\n", Evaluate(gamePosition, -Infinity, Infinity));
-}
-
-void MirrorTestCommand(const char* line) {
-    char name[LineBufferSize];
-    if (!CopyWord(line, 1, name)) return;
-    FILE* file = OpenPositionFile(name);
+void MirrorTest(const char* name, Position& pos, const TextSink& out) {
+    FILE* file = OpenPositionFile(name, out);
     if (!file) return;
-    const Position saved = gamePosition;
-    char text[LineBufferSize];
+    const Position saved = pos;
+    char text[PositionLineSize];
     while (!StopRequested() && ReadPositionLine(file, text)) {
-        Output("%s\n", text);
-        SetFromFen(gamePosition, text);
-        int e1 = Evaluate(gamePosition, -Infinity, Infinity);
-        MirrorPosition(gamePosition);
-        int e2 = Evaluate(gamePosition, -Infinity, Infinity);
+        Print(out, "%s\n", text);
+        SetFromFen(pos, text);
+        int e1 = Evaluate(pos, -Infinity, Infinity);
+        MirrorPosition(pos);
+        int e2 = Evaluate(pos, -Infinity, Infinity);
         if (e1 != e2) {
-            Output("Incorrect evaluation:\n");
-            Output("e1 = %d\n", e1);
-            Output("e2 = %d\n", e2);
+            Print(out, "Incorrect evaluation:\n");
+            Print(out, "e1 = %d\n", e1);
+            Print(out, "e2 = %d\n", e2);
             break;
         }
     }
     fclose(file);
-    gamePosition = saved;
-    Output("\n");
+    pos = saved;
+    Print(out, "\n");
 }
 
-void LoadPositionCommand(const char* line) {
-    char name[LineBufferSize];
-    CopyWord(line, 1, name);
-    FILE* file = OpenPositionFile(name);
+void LoadPositionLine(const char* name, int target, Position& pos, const TextSink& out) {
+    FILE* file = OpenPositionFile(name, out);
     if (!file) return;
-    const char* number = FindWord(line, 2);
-    int target = number ? ReadInt(number) : 1;
-    char text[LineBufferSize];
+    char text[PositionLineSize];
     int count = 0;
     while (count < target && ReadPositionLine(file, text)) ++count;
     if (target < 1 || count < target) {
-        Output("Incorrect line number\n");
+        Print(out, "Incorrect line number\n");
         fclose(file);
         return;
     }
-    Output("%s\n\n", text);
-    SetFromFen(gamePosition, text);
+    Print(out, "%s\n\n", text);
+    SetFromFen(pos, text);
     fclose(file);
 }

@@ -1,9 +1,12 @@
-// The console commands "eval", "mt" (evaluation symmetry check over a position file) and
-// "load" (game position from a line of a position file).
+// The evaluation symmetry check over a position file, and a position from a line of one.
 #pragma once
 
-void EvalCommand();
-// line: the whole command line; its second word names the file.
-void MirrorTestCommand(const char* line);
-// line: the whole command line; second word the file, optional third word the line number.
-void LoadPositionCommand(const char* line);
+#include "board/position.h"
+#include "board/textsink.h"
+
+// Evaluates each position of the named file and its mirror image, each line printed, until
+// the two differ or a stop is asked; pos holds each position meanwhile and is given back as
+// it was.
+void MirrorTest(const char* name, Position& pos, const TextSink& out);
+// Sets pos from line number target (from 1) of the named file, the line printed.
+void LoadPositionLine(const char* name, int target, Position& pos, const TextSink& out);

@@ -7,8 +7,6 @@
 #include "board/makemove.h"
 #include "board/move.h"
 #include "board/movegen.h"
-#include "frontend/commandloop.h"
-#include "frontend/output.h"
 #include "search/searchstate.h"
 
 namespace {
@@ -78,19 +76,19 @@ uint64_t Perft(Position& pos, int depth) {
     return CountPaths(pos, depth);
 }
 
-int LimitPerftDepth(int depth) {
+int LimitPerftDepth(int depth, const TextSink& out) {
     if (depth < 1) return 1;
     if (depth <= MaxPerftDepth) return depth;
-    Output("perft depth limited to %d\n", MaxPerftDepth);
+    Print(out, "perft depth limited to %d\n", MaxPerftDepth);
     return MaxPerftDepth;
 }
 
-bool CountRootMoves(Position pos, int depth, PerftCount& count) {
+bool CountRootMoves(Position pos, int depth, PerftCount& count, const TextSink& out) {
     int64_t start = ProcessorMicroseconds();
     StartCount();
     MoveList& list = PlyMoveLists[depth];
     GenerateAllMoves(list, pos);
-    Output("\n");
+    Print(out, "\n");
     count.nodes = 0;
     char text[8];
     stoppable = true;
@@ -101,27 +99,27 @@ bool CountRootMoves(Position pos, int depth, PerftCount& count) {
         count.nodes += paths;
         UnmakeMove(pos);
         if (StopRequested()) break;
-        Output(" %s - ", MoveToText(move, text));
-        Output("%llu\n", (unsigned long long)paths);
+        Print(out, " %s - ", MoveToText(move, text));
+        Print(out, "%llu\n", (unsigned long long)paths);
     }
     stoppable = false;
     count.microseconds = ProcessorMicroseconds() - start;
     return !StopRequested();
 }
 
-void PrintPerftTotals(const PerftCount& count) {
-    Output("\n Nodes: %llu\n", (unsigned long long)count.nodes);
-    Output(" Time:  %lf\n", double(count.microseconds / 1000) / 1000.0);
+void PrintPerftTotals(const PerftCount& count, const TextSink& out) {
+    Print(out, "\n Nodes: %llu\n", (unsigned long long)count.nodes);
+    Print(out, " Time:  %lf\n", double(count.microseconds / 1000) / 1000.0);
     // A count too quick for the clock is reckoned as one microsecond.
-    Output(" Knps:  %lf\n\n",
-           double(count.nodes) * 1000.0 / double(std::max<int64_t>(count.microseconds, 1)));
+    Print(out, " Knps:  %lf\n\n",
+          double(count.nodes) * 1000.0 / double(std::max<int64_t>(count.microseconds, 1)));
 }
 
-void ListCommand() {
+void PrintMoveList(const Position& pos, const TextSink& out) {
     MoveList list;
     ClearMoveList(list);
-    GenerateAllMoves(list, gamePosition);
+    GenerateAllMoves(list, pos);
     char text[8];
-    for (int i = 0; i < list.count; ++i) Output("%s ", MoveToText(MoveAt(list, i), text));
-    Output(" -- total %d moves\n", list.count);
+    for (int i = 0; i < list.count; ++i) Print(out, "%s ", MoveToText(MoveAt(list, i), text));
+    Print(out, " -- total %d moves\n", list.count);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "board/position.h"
+#include "board/textsink.h"
 
 // The deepest count the per-depth move lists allow.
 constexpr int MaxPerftDepth = 63;
@@ -13,14 +14,14 @@ constexpr int MaxPerftDepth = 63;
 // Subtrees reached twice within one count are counted once and their total reused.
 uint64_t Perft(Position& pos, int depth);
 // The depth asked for, held between 1 and MaxPerftDepth (said when it is cut).
-int LimitPerftDepth(int depth);
+int LimitPerftDepth(int depth, const TextSink& out);
 struct PerftCount {
     uint64_t nodes;
     int64_t microseconds;  // processor time
 };
 // The perft command's count: one line per legal first move of pos with the leaf count under
 // it. False when a stop request ended it early.
-bool CountRootMoves(Position pos, int depth, PerftCount& count);
-void PrintPerftTotals(const PerftCount& count);
-// "list": the pseudo-legal moves of the game position in generation order.
-void ListCommand();
+bool CountRootMoves(Position pos, int depth, PerftCount& count, const TextSink& out);
+void PrintPerftTotals(const PerftCount& count, const TextSink& out);
+// The pseudo-legal moves of pos in generation order, on one line.
+void PrintMoveList(const Position& pos, const TextSink& out);

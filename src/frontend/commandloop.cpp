@@ -8,13 +8,9 @@
 #include "board/makemove.h"
 #include "board/position.h"
 #include "board/san.h"
-#include "book/book.h"
-#include "book/bookimport.h"
-#include "diagnostics/bench.h"
-#include "diagnostics/epdtest.h"
-#include "diagnostics/evalcheck.h"
-#include "diagnostics/perft.h"
+#include "board/textfile.h"
 #include "frontend/boardtext.h"
+#include "frontend/bookcommands.h"
 #include "frontend/input.h"
 #include "frontend/job.h"
 #include "frontend/jobrules.h"
@@ -156,16 +152,6 @@ bool MatchesCommand(const char* line, const char* keyword, int minLength) {
     size_t wordLength = strcspn(line, " ");
     return wordLength >= size_t(minLength) && strncmp(line, keyword, wordLength) == 0 &&
            wordLength <= strlen(keyword);
-}
-
-const char* FindWord(const char* line, int index) {
-    for (int i = 0; i < index; ++i) {
-        line = strchr(line, ' ');
-        if (!line) return nullptr;
-        while (*line == ' ') ++line;
-        if (*line == '\0') return nullptr;
-    }
-    return line;
 }
 
 bool WordIs(const char* word, const char* text) {

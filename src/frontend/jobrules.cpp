@@ -3,8 +3,8 @@
 #include <iterator>
 
 #include "board/san.h"
-#include "book/book.h"
 #include "frontend/boardtext.h"
+#include "frontend/bookcommands.h"
 #include "frontend/commandloop.h"
 #include "frontend/job.h"
 #include "frontend/options.h"

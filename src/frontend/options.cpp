@@ -9,6 +9,7 @@
 #include <string>
 
 #include "board/move.h"
+#include "board/textfile.h"
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
 #include "frontend/startup.h"

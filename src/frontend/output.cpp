@@ -84,6 +84,8 @@ void Highlight(bool on) {
     if (!inputIsPipe) pending.screen += on ? "\033[1m" : "\033[m";
 }
 
+const TextSink consoleSink = {[](const char* text) { Output("%s", text); }, Highlight};
+
 void FlushOutput() {
     WriteCompleteLines(true);
 }

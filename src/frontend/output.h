@@ -8,6 +8,7 @@
 #include <string>
 
 #include "board/numbers.h"
+#include "board/textsink.h"
 
 extern FILE* logFile;
 extern bool inputIsPipe;
@@ -23,6 +24,8 @@ void Notice(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string QuotedWord(const char* text);
 // Bold on or off at a terminal; never logged.
 void Highlight(bool on);
+// Output and Highlight, for the code below the front end.
+extern const TextSink consoleSink;
 // Writes the calling thread's unfinished line, such as the console prompt.
 void FlushOutput();
 // Appends a line the engine has read to the log, between whole lines of output.

@@ -14,7 +14,6 @@
 #include "board/position.h"
 #include "board/zobrist.h"
 #include "book/book.h"
-#include "diagnostics/bench.h"
 #include "eval/evaluate.h"
 #include "frontend/commandloop.h"
 #include "frontend/config.h"
@@ -22,6 +21,7 @@
 #include "frontend/options.h"
 #include "frontend/output.h"
 #include "frontend/play.h"
+#include "frontend/tools.h"
 #include "search/searchhooks.h"
 #include "search/tt.h"
 
@@ -82,7 +82,7 @@ void StartEngine() {
     InitZobrist();
     searchHooks = FrontEndHooks;
     ApplyConfigOptions(configTable);
-    LoadBook(BookDirectories());
+    LoadBook(BookDirectories(), consoleSink);
     SeedBookRandom();
     SetStartPosition(gamePosition);
     InitEvalTables();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "board/textfile.h"
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
 #include "frontend/play.h"

@@ -9,11 +9,31 @@
 #include "diagnostics/epdtest.h"
 #include "diagnostics/evalcheck.h"
 #include "diagnostics/perft.h"
+#include "eval/evaluate.h"
 #include "frontend/commandloop.h"
+#include "frontend/input.h"
 #include "frontend/job.h"
 #include "frontend/output.h"
 
 namespace {
+
+// Copies word number index of line (up to the next space, at most LineBufferSize - 1
+// characters) into buffer; false, with an empty buffer, when the line has no such word.
+bool CopyWord(const char* line, int index, char* buffer) {
+    buffer[0] = '\0';
+    const char* word = FindWord(line, index);
+    if (!word) return false;
+    size_t length = strcspn(word, " ");
+    if (length > size_t(LineBufferSize - 1)) length = LineBufferSize - 1;
+    memcpy(buffer, word, length);
+    buffer[length] = '\0';
+    return true;
+}
+
+void MirrorTestCommand(const char* line) {
+    char name[LineBufferSize];
+    if (CopyWord(line, 1, name)) MirrorTest(name, gamePosition, consoleSink);
+}
 
 // Runs the command on the worker, with a copy of its line.
 void RunAsJob(JobKind kind, SearchState state, void (*command)(const char*), const char* line) {
@@ -24,13 +44,13 @@ void RunAsJob(JobKind kind, SearchState state, void (*command)(const char*), con
 
 void PerftJob(const char* line) {
     const char* depthWord = FindWord(line, 1);
-    int depth = LimitPerftDepth(depthWord ? ReadInt(depthWord) : 1);
+    int depth = LimitPerftDepth(depthWord ? ReadInt(depthWord) : 1, consoleSink);
     StartJob(JobKind::Perft, NotSearching, [pos = gamePosition, depth] {
         PerftCount count;
-        if (!CountRootMoves(pos, depth, count)) return;
+        if (!CountRootMoves(pos, depth, count, consoleSink)) return;
         // What comes after the totals is the loop's.
         CloseJobInput();
-        PrintPerftTotals(count);
+        PrintPerftTotals(count, consoleSink);
     });
 }
 
@@ -59,8 +79,30 @@ void EpdTestJob(const char* line) {
     int count = confirmations ? ReadInt(confirmations) : 3;
     double time = seconds ? ReadFloat(seconds) : 1.0;
     StartJob(JobKind::Search, EpdTesting, [file, count, time, name] {
-        RunEpdSuite(file, count, time, ShowOnJobBoard);
+        RunEpdSuite(file, count, time, consoleSink, ShowOnJobBoard);
         if (ferror(file)) Output("error reading %s\n", name.c_str());
         fclose(file);
     });
+}
+
+void BenchCommand(const char*) {
+    BenchResult result = RunBench(consoleSink, true);
+    double seconds = result.seconds > 0 ? result.seconds : 1e-9;
+    Output("%llu nodes %llu nps\n", (unsigned long long)result.nodes,
+           (unsigned long long)(double(result.nodes) / seconds));
+}
+
+void EvalCommand() {
+    Output("eval = %d\n", Evaluate(gamePosition, -Infinity, Infinity));
+}
+
+void ListCommand() {
+    PrintMoveList(gamePosition, consoleSink);
+}
+
+void LoadPositionCommand(const char* line) {
+    char name[LineBufferSize];
+    CopyWord(line, 1, name);
+    const char* number = FindWord(line, 2);
+    LoadPositionLine(name, number ? ReadInt(number) : 1, gamePosition, consoleSink);
 }

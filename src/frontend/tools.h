@@ -1,5 +1,5 @@
-// The commands of the test tools, each run as a job of the command loop: perft, the bench,
-// the evaluation symmetry check and the EPD runner. Each receives the whole command line.
+// The commands of the test tools. Perft, the bench, the evaluation symmetry check and the EPD
+// runner each run as a job of the command loop; each command receives the whole line.
 #pragma once
 
 void PerftJob(const char* line);
@@ -7,3 +7,11 @@ void BenchJob(const char* line);
 void MirrorTestJob(const char* line);
 // "epdtest <file> [seconds] [confirmations]".
 void EpdTestJob(const char* line);
+// "bench" on the calling thread: the positions, then "N nodes N nps" as the last line.
+void BenchCommand(const char* line);
+// "eval": the static evaluation of the game position.
+void EvalCommand();
+// "list": the pseudo-legal moves of the game position in generation order.
+void ListCommand();
+// "load FILE [N]": the game position from line N (from 1) of a position file.
+void LoadPositionCommand(const char* line);

@@ -9,6 +9,7 @@
 #include "board/makemove.h"
 #include "board/position.h"
 #include "board/san.h"
+#include "board/textfile.h"
 #include "frontend/commandloop.h"
 #include "frontend/options.h"
 #include "frontend/output.h"

@@ -7,6 +7,7 @@
 #include "board/makemove.h"
 #include "board/move.h"
 #include "board/position.h"
+#include "board/textfile.h"
 #include "frontend/commandloop.h"
 #include "frontend/options.h"
 #include "frontend/output.h"

@@ -10,6 +10,7 @@
 #include "board/san.h"
 #include "book/book.h"
 #include "book_support.h"
+#include "frontend/output.h"
 
 using namespace booktest;
 
@@ -54,7 +55,7 @@ TEST(ShippedBook, LoadsAndOffersTheMainFirstMoves) {
     ScratchDir dir;
     WriteFile(dir.File("book.txt"), ReadFile(BookTxt));
     InDirectory inDir(dir.Path());
-    std::string output = CapturedOutput([] { LoadBook({}); });
+    std::string output = CapturedOutput([] { LoadBook({}, consoleSink); });
     EXPECT_EQ(output.substr(0, 40), "can't open book.bin\nreading book.txt...\n");
     Position start;
     SetStartPosition(start);

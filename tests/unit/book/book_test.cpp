@@ -18,7 +18,9 @@
 #include "board/san.h"
 #include "board/zobrist.h"
 #include "book_support.h"
+#include "frontend/bookcommands.h"
 #include "frontend/commandloop.h"
+#include "frontend/output.h"
 
 using namespace booktest;
 
@@ -141,16 +143,17 @@ TEST(BookFiles, SaveCleanLoadRestoresEveryCountPlusOneForTheStart) {
     AddLine("e4 c5 Nf3 d6 d4 cxd4 Nxd4");
     AddLine("d4 d5 c4 e6");
     auto saved = book.entries;
-    EXPECT_EQ(CapturedOutput([&] { EXPECT_TRUE(SaveBookFile(path.c_str())); }),
+    EXPECT_EQ(CapturedOutput([&] { EXPECT_TRUE(SaveBookFile(path.c_str(), consoleSink)); }),
               "writing " + path + "...\n");
     EXPECT_EQ(ReadFile(path).size(), 12 * saved.size());
     ClearBook();
-    std::string message = CapturedOutput([&] { EXPECT_TRUE(LoadBookFile(path.c_str())); });
+    std::string message =
+        CapturedOutput([&] { EXPECT_TRUE(LoadBookFile(path.c_str(), consoleSink)); });
     EXPECT_EQ(message, path + ": " + std::to_string(saved.size()) + " nodes\n");
     saved[StartKey()] += 1;
     EXPECT_EQ(book.entries, saved);
     // Loading merges: a second load doubles every count.
-    CapturedOutput([&] { LoadBookFile(path.c_str()); });
+    CapturedOutput([&] { LoadBookFile(path.c_str(), consoleSink); });
     EXPECT_EQ(CountAfter("e4"), 2 * saved[KeyAfter("e4")]);
 }
 
@@ -162,7 +165,7 @@ TEST(BookFiles, SavedRecordsAreLittleEndianInAscendingUnsignedKeyOrder) {
     book.entries[0x8000000000000000ull] = 2;
     book.entries[0x0102030405060708ull] = 0x11223344;
     book.entries[1] = 0;
-    CapturedOutput([&] { SaveBookFile(path.c_str()); });
+    CapturedOutput([&] { SaveBookFile(path.c_str(), consoleSink); });
     EXPECT_EQ(ReadFile(path), Record(1, 0) + Record(0x0102030405060708ull, 0x11223344) +
                                   Record(0x8000000000000000ull, 2) +
                                   Record(0xFFFFFFFFFFFFFFFFull, 0xFFFFFFFF));
@@ -172,7 +175,8 @@ TEST(BookFiles, TheStartOnlyBookIsOneTwelveByteRecord) {
     ScratchDir dir;
     std::string path = dir.File("start.bin");
     ClearBook();
-    EXPECT_EQ(CapturedOutput([&] { SaveBookFile(path.c_str()); }), "writing " + path + "...\n");
+    EXPECT_EQ(CapturedOutput([&] { SaveBookFile(path.c_str(), consoleSink); }),
+              "writing " + path + "...\n");
     EXPECT_EQ(ReadFile(path), Record(0x1481CABC1E0B57A8ull ^ 15 ^ 64, 1));
 }
 
@@ -180,7 +184,7 @@ TEST(BookFiles, AnEmptyMapSavesAnEmptyFileWithoutMessage) {
     ScratchDir dir;
     std::string path = dir.File("empty.bin");
     book.entries.clear();
-    EXPECT_EQ(CapturedOutput([&] { EXPECT_TRUE(SaveBookFile(path.c_str())); }), "");
+    EXPECT_EQ(CapturedOutput([&] { EXPECT_TRUE(SaveBookFile(path.c_str(), consoleSink)); }), "");
     EXPECT_EQ(ReadFile(path), "");
 }
 
@@ -198,7 +202,8 @@ TEST(BookFiles, AFailedSaveSaysWhyAndLeavesWhatWasThere) {
         {"", "book save: no file name\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CapturedOutput([&] { EXPECT_FALSE(SaveBookFile(c.path.c_str())); }), c.output);
+        EXPECT_EQ(CapturedOutput([&] { EXPECT_FALSE(SaveBookFile(c.path.c_str(), consoleSink)); }),
+                  c.output);
     }
     EXPECT_FALSE(fopen(missing.c_str(), "rb"));
 }
@@ -218,7 +223,7 @@ TEST(BookFiles, ASaveCutShortByTheFileSizeLimitKeepsTheOldFile) {
         signal(SIGXFSZ, SIG_IGN);
         rlimit limit = {240, 240};
         setrlimit(RLIMIT_FSIZE, &limit);
-        _exit(SaveBookFile(path.c_str()) ? 1 : 0);
+        _exit(SaveBookFile(path.c_str(), consoleSink) ? 1 : 0);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -255,7 +260,8 @@ TEST(BookFiles, LoadingReadsRecordsByteByByteAndMerges) {
     for (const Case& c : cases) {
         ClearBook();
         WriteFile(path, c.bytes);
-        std::string message = CapturedOutput([&] { EXPECT_TRUE(LoadBookFile(path.c_str())); });
+        std::string message =
+            CapturedOutput([&] { EXPECT_TRUE(LoadBookFile(path.c_str(), consoleSink)); });
         EXPECT_EQ(message, path + ": " + std::to_string(c.entries) + " nodes\n") << c.name;
         EXPECT_EQ(book.entries.size(), c.entries) << c.name;
         for (auto [key, count] : c.counts) EXPECT_EQ(CountOf(key), count) << c.name;
@@ -266,7 +272,8 @@ TEST(BookFiles, AMissingFileOrADirectoryIsReportedAndChangesNothing) {
     ScratchDir dir;
     for (std::string path : {std::string("/nonexistent/book.bin"), dir.Path()}) {
         ClearBook();
-        std::string message = CapturedOutput([&] { EXPECT_FALSE(LoadBookFile(path.c_str())); });
+        std::string message =
+            CapturedOutput([&] { EXPECT_FALSE(LoadBookFile(path.c_str(), consoleSink)); });
         EXPECT_EQ(message, "can't open " + path + "\n");
         EXPECT_EQ(book.entries.size(), 1u);
     }
@@ -278,7 +285,7 @@ TEST(LoadBookAtStart, WithoutFilesOnlyTheStartingPositionIsKnown) {
     book.entries[77] = 1;
     ScratchDir emptyElsewhere;
     std::string message = CapturedOutput([&] {
-        LoadBook({emptyElsewhere.Path(), "/nonexistent"});
+        LoadBook({emptyElsewhere.Path(), "/nonexistent"}, consoleSink);
     });
     EXPECT_EQ(message, "can't open book.bin\nno book file: the book is empty\n");
     ASSERT_EQ(book.entries.size(), 1u);
@@ -290,7 +297,7 @@ TEST(LoadBookAtStart, BookBinIsPreferredOverBookTxt) {
     InDirectory in(dir.Path());
     WriteFile("book.bin", Record(KeyAfter("d4"), 4));
     WriteFile("book.txt", "e4 e5\n");
-    EXPECT_EQ(CapturedOutput([] { LoadBook({}); }), "book.bin: 2 nodes\n");
+    EXPECT_EQ(CapturedOutput([] { LoadBook({}, consoleSink); }), "book.bin: 2 nodes\n");
     EXPECT_EQ(CountAfter("d4"), 4);
     EXPECT_EQ(CountAfter("e4"), -1);
 }
@@ -316,12 +323,12 @@ TEST(LoadBookAtStart, ElsewhereOnlyWhenTheWorkingDirectoryHasNone) {
          "c4"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CapturedOutput([&] { LoadBook(c.directories); }), c.message);
+        EXPECT_EQ(CapturedOutput([&] { LoadBook(c.directories, consoleSink); }), c.message);
         EXPECT_GT(CountAfter(c.known), 0) << c.known;
     }
     // The working directory's book comes first.
     WriteFile("book.txt", "Nf3\n");
-    EXPECT_EQ(CapturedOutput([&] { LoadBook({second.Path()}); }),
+    EXPECT_EQ(CapturedOutput([&] { LoadBook({second.Path()}, consoleSink); }),
               "can't open book.bin\nreading book.txt...\nbook.txt: 2 nodes\n");
     EXPECT_EQ(CountAfter("c4"), -1);
 }
@@ -335,7 +342,7 @@ TEST(LoadBookAtStart, BookTxtIsReadInPiecesFromTheStartingPosition) {
     // read from the starting position, so each plays 1.e4 once and skips the rest.
     std::string text = longLine + "\n" + std::string("d4\0d5 c4\n", 9) + "Nf3 Nf6";
     WriteFile("book.txt", text);
-    EXPECT_EQ(CapturedOutput([] { LoadBook({}); }),
+    EXPECT_EQ(CapturedOutput([] { LoadBook({}, consoleSink); }),
               "can't open book.bin\nreading book.txt...\nbook.txt: 7 nodes\n");
     EXPECT_EQ(CountAfter("e4"), 40);
     EXPECT_EQ(CountAfter("d4 d5 c4"), 1);
@@ -347,7 +354,7 @@ TEST(LoadBookAtStart, AWordCutAtAPieceBoundaryIsNoMove) {
     InDirectory in(dir.Path());
     // 254 spaces, then "e4": the first piece ends in "e", the next starts with "4".
     WriteFile("book.txt", std::string(254, ' ') + "e4 e5\n");
-    CapturedOutput([] { LoadBook({}); });
+    CapturedOutput([] { LoadBook({}, consoleSink); });
     EXPECT_EQ(book.entries.size(), 1u);
 }
 

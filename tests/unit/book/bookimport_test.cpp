@@ -10,6 +10,8 @@
 #include "board/position.h"
 #include "book/book.h"
 #include "book_support.h"
+#include "frontend/bookcommands.h"
+#include "frontend/output.h"
 
 using namespace booktest;
 
@@ -30,7 +32,7 @@ std::string Import(const ScratchDir& dir, const std::string& text, const std::st
     std::string path = dir.File("games.pgn");
     WriteFile(path, text);
     std::string arguments = path + options;
-    return CapturedOutput([&] { ImportGames(arguments.c_str()); });
+    return CapturedOutput([&] { ImportGames(arguments.c_str(), consoleSink); });
 }
 
 TEST(ImportGames, TwoGamesWithDefaultDepth) {
@@ -219,10 +221,10 @@ TEST(ImportGames, AVeryLongLineIsReadInPieces) {
 
 TEST(ImportGames, MissingFileOrNameChangesNothing) {
     ClearBook();
-    EXPECT_EQ(CapturedOutput([] { ImportGames("/nonexistent/games.pgn 10 w"); }),
+    EXPECT_EQ(CapturedOutput([] { ImportGames("/nonexistent/games.pgn 10 w", consoleSink); }),
               "can't open /nonexistent/games.pgn\n");
-    EXPECT_EQ(CapturedOutput([] { ImportGames(""); }), "");
-    EXPECT_EQ(CapturedOutput([] { ImportGames("   "); }), "");
+    EXPECT_EQ(CapturedOutput([] { ImportGames("", consoleSink); }), "");
+    EXPECT_EQ(CapturedOutput([] { ImportGames("   ", consoleSink); }), "");
     EXPECT_EQ(book.entries.size(), 1u);
 }
 

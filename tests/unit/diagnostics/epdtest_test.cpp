@@ -8,6 +8,7 @@
 
 #include "board/position.h"
 #include "frontend/commandloop.h"
+#include "frontend/output.h"
 #include "frontend/play.h"
 #include "search/searchhooks.h"
 #include "search/searchstate.h"
@@ -47,7 +48,8 @@ class EpdRunner : public ::testing::Test {
         EXPECT_TRUE(SetFromFen(pos, line)) << line;
         Result result;
         testing::internal::CaptureStdout();
-        RunEpdPosition(pos, line, confirmations, result.total, result.solved, result.time);
+        RunEpdPosition(pos, line, confirmations, result.total, result.solved, result.time,
+                       consoleSink);
         std::string output = testing::internal::GetCapturedStdout();
         for (size_t at = output.find(" yes "); at != std::string::npos;
              at = output.find(" yes ", at + 1)) {
@@ -124,7 +126,7 @@ TEST_F(EpdRunner, SuiteShowsEachPositionLeavesTheGamePositionAndKeepsItsLimits) 
     Position before = gamePosition;
     testing::internal::CaptureStdout();
     shownCount = 0;
-    RunEpdSuite(file, 1, 0.25, [](const Position& pos) {
+    RunEpdSuite(file, 1, 0.25, consoleSink, [](const Position& pos) {
         shown = pos;
         ++shownCount;
     });
@@ -153,7 +155,7 @@ TEST_F(EpdRunner, EveryPositionGetsItsTimeAfterTheTableIsEmptied) {
     // would be due as soon as each search starts.
     ResizeHash(256);
     testing::internal::CaptureStdout();
-    RunEpdSuite(file, 1, 0.02);
+    RunEpdSuite(file, 1, 0.02, consoleSink);
     std::string output = testing::internal::GetCapturedStdout();
     fclose(file);
     EXPECT_NE(output.find("\nScore: 3 / 3\n"), std::string::npos) << output;
@@ -189,7 +191,7 @@ TEST_F(EpdRunner, LinesThatAreNoTestPositionsAreReportedAndPassedOver) {
     }
     rewind(file);
     testing::internal::CaptureStdout();
-    RunEpdSuite(file, 1, 0.2);
+    RunEpdSuite(file, 1, 0.2, consoleSink);
     std::string output = testing::internal::GetCapturedStdout();
     fclose(file);
     EXPECT_NE(output.find("\nScore: 3 / 3\n"), std::string::npos) << output;

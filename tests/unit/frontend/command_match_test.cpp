@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "board/textfile.h"
 #include "frontend/commandloop.h"
 
 TEST(MatchesCommand, FirstWordMustBeAPrefixOfAtLeastTheMinimum) {
