@@ -123,8 +123,10 @@ void RunEpdPosition(const Position& position, const char* line, int confirmation
     // The last position's search stopped itself; a stop asked from outside stays.
     ForgetOwnStop();
     searchState = EpdTesting;
-    // The clock starts once the table is empty: emptying a large one takes longer than a
-    // short time per position.
+    // The clock starts once the table is empty and its pages are in: emptying a large one, or
+    // searching beside the thread that faults in a new one, takes longer than a short time
+    // per position.
+    AwaitHashPages();
     ClearSearchMemory();
     StartSearchClock();
     ResetSearch(thread);
