@@ -24,6 +24,7 @@
 #include "frontend/uci.h"
 #include "harness.h"
 #include "search/searchstate.h"
+#include "search/sharedsearch.h"
 #include "search/strength.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "frontend/timecontrol.h"
 #include "frontend/xboard.h"
 #include "search/searchstate.h"
+#include "search/sharedsearch.h"
 
 namespace {
 

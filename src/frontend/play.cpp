@@ -18,6 +18,7 @@
 #include "search/driver.h"
 #include "search/search.h"
 #include "search/searchthread.h"
+#include "search/sharedsearch.h"
 #include "search/strength.h"
 #include "search/tableline.h"
 #include "search/threadpool.h"
@@ -113,7 +114,7 @@ bool AllowedAtRoot(Move m) {
 // The pondering wait: until the interface answers, sends "ponderhit", or (for an infinite
 // search) "stop".
 bool AnsweredOrHit() {
-    return stopRequest != NoStop || (searchState != Pondering && !goInfinite);
+    return sharedSearch.stop != NoStop || (searchState != Pondering && !goInfinite);
 }
 
 void PonderOnOpponentsTime(Move expected);
@@ -139,7 +140,7 @@ void Ponder(Position root, Move expected) {
     }
     SearchResult result = SearchOnAllThreads(thread, root);
     // A search that ended by itself still waits for the opponent's move.
-    AwaitLineEffect([] { return stopRequest != NoStop || searchState != Pondering; });
+    AwaitLineEffect([] { return sharedSearch.stop != NoStop || searchState != Pondering; });
     StopRequest ended = CloseJobInput();
     if (ended == StopAbort || ended == StopQuit) return;
     MakeMove(gamePosition, expected);
@@ -249,7 +250,7 @@ void StartAnalysis() {
         PrintFenLine(root);
         // An analysis that ran out of depths still waits for the line that ends it.
         if (SearchOnAllThreads(thread, root).ended == NoStop) {
-            AwaitLineEffect([] { return stopRequest != NoStop; });
+            AwaitLineEffect([] { return sharedSearch.stop != NoStop; });
         }
     });
 }

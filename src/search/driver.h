@@ -8,6 +8,7 @@
 #include "board/position.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
+#include "search/sharedsearch.h"
 
 struct SearchResult {
     // The line of the last iteration that raised alpha at the root; empty when none did.
@@ -23,9 +24,6 @@ struct SearchResult {
 // until a limit, a stop request or the last depth; every iteration is reported through the
 // hooks. The caller resets the thread first.
 SearchResult IterativeDeepening(SearchThread& thread, const Position& root);
-
-// Starts a search without the iterations the last one finished; before its threads start.
-void ForgetFinishedIterations();
 
 // The first legal move of the position in generation order, or 0 when it has none.
 Move FirstLegalMove(Position& pos);

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
+#include "search/sharedsearch.h"
+
 SearchLimits searchLimits = {0, 0, 0, 2000, 2000, 0};
 std::atomic<SearchState> searchState{NotSearching};
-std::atomic<StopRequest> stopRequest{NoStop};
 std::atomic<int32_t> multiPV{1};
 int32_t mateGoal = 0;
 MoveLine rootMoveFilter;
@@ -27,22 +28,12 @@ void SetLimits(int32_t timeBudget, int32_t depthLimit, uint64_t nodeLimit, int32
 
 void BeginSearch(SearchState state) {
     searchState = state;
-    stopRequest = NoStop;
+    sharedSearch.stop = NoStop;
     StartSearchClock();
 }
 
 void StartSearchClock() {
     searchStartTime = std::chrono::steady_clock::now().time_since_epoch().count();
-}
-
-void StopItself() {
-    StopRequest none = NoStop;
-    stopRequest.compare_exchange_strong(none, StopMove);
-}
-
-void ForgetOwnStop() {
-    StopRequest own = StopMove;
-    stopRequest.compare_exchange_strong(own, NoStop);
 }
 
 void PonderHit() {
@@ -60,10 +51,4 @@ int32_t ElapsedMs() {
                    std::chrono::steady_clock::time_point(
                        std::chrono::steady_clock::duration(searchStartTime.load()));
     return int32_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
-}
-
-void SetLine(MoveLine& line, Move m, const MoveLine& tail) {
-    line.clear();
-    line.push_back(m);
-    line.insert(line.end(), tail.begin(), tail.end());
 }

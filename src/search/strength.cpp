@@ -9,7 +9,7 @@
 
 #include "search/searchstate.h"
 #include "search/searchthread.h"
-#include "search/threadpool.h"
+#include "search/sharedsearch.h"
 
 bool limitStrength = false;
 int32_t npsLimit = 2000000;

@@ -21,6 +21,7 @@
 #include "search/rootsearch.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
+#include "search/sharedsearch.h"
 #include "search/strength.h"
 #include "search/tt.h"
 
@@ -382,7 +383,7 @@ std::string UciReportOfOneIteration(const char* fen, int depth) {
     ResizeHash(4);
     SetLimits(0, 0, 0, 0, 0);
     searchState = NotSearching;
-    stopRequest = NoStop;
+    sharedSearch.stop = NoStop;
     MainSearchThread().nodes = 0;
     MainSearchThread().bestLine.clear();  // keeps the limits out of the search
     StartSearchClock();

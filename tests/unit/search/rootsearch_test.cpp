@@ -6,6 +6,7 @@
 #include "board/position.h"
 #include "frontend/commandloop.h"
 #include "search/searchstate.h"
+#include "search/sharedsearch.h"
 #include "search/strength.h"
 #include "search_fixture.h"
 
@@ -22,7 +23,7 @@ class RootSearchTest : public ::testing::Test {
         limitStrength = false;
         SetLimits(0, 0, 0, 0, 0);
         searchState = Analyzing;
-        stopRequest = NoStop;
+        sharedSearch.stop = NoStop;
         Thread().bestLine.clear();
         Thread().nodes = 0;
         StartSearchClock();
@@ -109,7 +110,7 @@ TEST_F(RootSearchTest, ManyLegalMovesStopAtTheLastSlot) {
 }
 
 TEST_F(RootSearchTest, StopDuringTheSearchReturnsAlpha) {
-    stopRequest = StopMove;
+    sharedSearch.stop = StopMove;
     EXPECT_EQ(Search("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", -123, Infinity, 3),
               -123);
 }

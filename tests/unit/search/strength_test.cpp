@@ -6,6 +6,7 @@
 
 #include "search/searchstate.h"
 #include "search/searchthread.h"
+#include "search/sharedsearch.h"
 
 namespace {
 
@@ -17,16 +18,16 @@ class StrengthLimit : public ::testing::Test {
         savedNps = npsLimit;
         savedLimits = searchLimits;
         savedState = searchState;
-        savedStop = stopRequest;
+        savedStop = sharedSearch.stop;
         MainSearchThread().bestLine.clear();  // the input is left alone while no line exists
-        stopRequest = NoStop;
+        sharedSearch.stop = NoStop;
     }
     void TearDown() override {
         limitStrength = savedLimit;
         npsLimit = savedNps;
         searchLimits = savedLimits;
         searchState = savedState;
-        stopRequest = savedStop;
+        sharedSearch.stop = savedStop;
         MainSearchThread().nodes = 0;
     }
     bool savedLimit;
@@ -132,7 +133,7 @@ TEST_F(StrengthLimit, StopRequestEndsASleep) {
     npsLimit = 1;
     searchState = Analyzing;
     SetLimits(0, 0, 0, 0, 0);
-    stopRequest = StopAbort;
+    sharedSearch.stop = StopAbort;
     MainSearchThread().nodes = 100;
     StartSearchClock();
     ThrottleSpeed(MainSearchThread());

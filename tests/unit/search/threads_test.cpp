@@ -5,6 +5,7 @@
 
 #include "search/busymoves.h"
 #include "search/searchhooks.h"
+#include "search/sharedsearch.h"
 #include "search/strength.h"
 #include "search/threadpool.h"
 #include "search_fixture.h"
@@ -42,7 +43,7 @@ class Threads : public testing::Test {
     void TearDown() override {
         SetThreadCount(1);
         searchHooks = savedHooks;
-        stopRequest = NoStop;
+        sharedSearch.stop = NoStop;
         ResizeHash(32);
     }
     SearchHooks savedHooks = searchHooks;
@@ -214,7 +215,7 @@ TEST_F(Threads, StopEndsEverySearchThreadAtOnce) {
         std::thread interface([&stopTime] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             stopTime = Clock::now();
-            stopRequest = StopMove;
+            sharedSearch.stop = StopMove;
         });
         SearchResult result = SearchOnAllThreads(Thread(), root);
         auto returned = Clock::now();
@@ -223,7 +224,7 @@ TEST_F(Threads, StopEndsEverySearchThreadAtOnce) {
         npsLimit = savedNps;
         searchState = NotSearching;
         EXPECT_EQ(result.ended, StopMove);
-        EXPECT_EQ(stopRequest, StopMove);  // what ended the main search, as before
+        EXPECT_EQ(sharedSearch.stop, StopMove);  // what ended the main search, as before
         double waitedMs = std::chrono::duration<double, std::milli>(returned - stopTime).count();
         // A few milliseconds on a quiet machine; the bound leaves room for the sanitizers.
         EXPECT_LT(waitedMs, 500.0) << (limited ? "limited" : "full speed");
