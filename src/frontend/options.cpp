@@ -14,6 +14,7 @@
 #include "frontend/output.h"
 #include "frontend/startup.h"
 #include "frontend/timecontrol.h"
+#include "search/searchrequest.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
 #include "search/strength.h"
@@ -21,6 +22,8 @@
 #include "search/tt.h"
 
 bool ponderEnabled = false;
+std::atomic<int32_t> multiPvSetting{1};
+StrengthLimit strengthSetting;
 
 namespace {
 
@@ -49,8 +52,8 @@ constexpr int32_t NoKnpsGiven = 9999;
 void SetKnps(const char* value) {
     int32_t knps = ReadInt(value);
     if (knps == NoKnpsGiven) return;
-    npsLimit = TruncateToInt32(double(knps) * 1000.0);
-    limitStrength = true;
+    strengthSetting.nps = TruncateToInt32(double(knps) * 1000.0);
+    strengthSetting.on = true;
 }
 
 // Each range holds its default, and each default is what is in force at start when
@@ -61,11 +64,14 @@ const Option Options[] = {
     {"Threads", OptionType::Spin, 1, 1, MaxThreadCount(), "Threads", false,
      [](const char* value) { SetThreadCount(ReadInt(value)); }},
     {"MultiPV", OptionType::Spin, 1, 1, RootLineCount, nullptr, true,
-     [](const char* value) { multiPV = ReadInt(value); }},
+     [](const char* value) {
+         multiPvSetting = ReadInt(value);
+         ChangeMultiPv(multiPvSetting);
+     }},
     {"UCI_LimitStrength", OptionType::Check, 0, 0, 1, "UCI_LimitStrength", false,
-     [](const char* value) { limitStrength = ReadCheck(value); }},
+     [](const char* value) { strengthSetting.on = ReadCheck(value); }},
     {"UCI_Elo", OptionType::Spin, 2500, 1200, 2800, "UCI_Elo", false,
-     [](const char* value) { SetStrengthFromElo(ReadInt(value)); }},
+     [](const char* value) { strengthSetting.nps = NpsForElo(ReadInt(value)); }},
     {"LimitKNPS", OptionType::Spin, NoKnpsGiven, 1, NoKnpsGiven, "LimitKNPS", false, SetKnps},
     {"Clear Hash", OptionType::Button, 0, 0, 0, nullptr, false,
      [](const char*) { ClearSearchMemory(); }},

@@ -2,10 +2,18 @@
 // and read from Talun.ini through the same handler.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+
 #include "frontend/config.h"
+#include "search/searchrequest.h"
 
 // Set by the Ponder option; the engine thinks on the opponent's time only when it is set.
 extern bool ponderEnabled;
+// What the engine's searches are asked for: MultiPV, and the strength of UCI_LimitStrength,
+// UCI_Elo and LimitKNPS.
+extern std::atomic<int32_t> multiPvSetting;
+extern StrengthLimit strengthSetting;
 
 // UCI's "option name NAME type ..." lines, or xboard's "feature option=\"NAME -TYPE ...\"".
 enum class OptionForm { Uci, Xboard };

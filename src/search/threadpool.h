@@ -8,6 +8,7 @@
 
 #include "board/position.h"
 #include "search/driver.h"
+#include "search/searchrequest.h"
 #include "search/searchthread.h"
 
 // 64, or the number of cores when there are more.
@@ -17,9 +18,10 @@ int ThreadCount();
 // Held between 1 and MaxThreadCount(). Only between searches.
 void SetThreadCount(int count);
 
-// The deepening loop of the main search with every helper searching root beside it; returns
+// Searches the request: the deepening loop of the main search, on the caller's thread, with
+// every helper beside it, from fresh ordering tables (and a fresh table when asked); returns
 // once the helpers have stopped too, with stopRequest as the main search left it.
-SearchResult SearchOnAllThreads(SearchThread& main, const Position& root);
+SearchResult RunSearch(const SearchRequest& request);
 
 // The nodes the helpers have searched so far in this search (or the last one).
 uint64_t HelperNodes();
