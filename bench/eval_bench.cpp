@@ -28,7 +28,8 @@ constexpr int Runs = 9;
 constexpr int CallsPerRun = 400000;
 
 // Median nanoseconds per call; missAlways makes every call rebuild its pawn entry.
-double MedianNanoseconds(const std::vector<Position>& positions, bool missAlways, long long& sink) {
+double MedianNanoseconds(const std::vector<Position>& positions, PawnTable& pawnTable,
+                         bool missAlways, long long& sink) {
     std::vector<double> perCall;
     const int n = int(positions.size());
     for (int run = 0; run < Runs; ++run) {
@@ -36,8 +37,8 @@ double MedianNanoseconds(const std::vector<Position>& positions, bool missAlways
         for (int i = 0; i < CallsPerRun; ++i) {
             const Position& pos = positions[i % n];
             // Spoiling the stored key forces the rebuild at the cost of one store.
-            if (missAlways) PawnTable[pos.pawnHash & (PawnTableSize - 1)].key ^= 1;
-            sink += Evaluate(pos, -50000, 50000);
+            if (missAlways) pawnTable.entries[pos.pawnHash & (PawnTableSize - 1)].key ^= 1;
+            sink += Evaluate(pos, pawnTable, -50000, 50000);
         }
         auto elapsed = std::chrono::steady_clock::now() - start;
         perCall.push_back(std::chrono::duration<double, std::nano>(elapsed).count() / CallsPerRun);
@@ -57,9 +58,11 @@ int main() {
         positions.emplace_back();
         SetFromFen(positions.back(), fen);
     }
+    static PawnTable pawnTable;
+    ClearPawnTable(pawnTable);
     long long sink = 0;
-    double hit = MedianNanoseconds(positions, false, sink);
-    double miss = MedianNanoseconds(positions, true, sink);
+    double hit = MedianNanoseconds(positions, pawnTable, false, sink);
+    double miss = MedianNanoseconds(positions, pawnTable, true, sink);
     Output("Evaluate, %d middlegame positions, median of %d runs of %d calls\n",
            int(positions.size()), Runs, CallsPerRun);
     Output("  pawn-table hits:   %.1f ns per call\n", hit);

@@ -109,7 +109,7 @@ void ImportGames(const char* arguments, const TextSink& out) {
     const char* path = words[0].c_str();
     FILE* file = OpenFile(path, "r");
     if (!file) {
-        printf("can't open %s\n", path);
+        Print(out, "can't open %s\n", path);
         return;
     }
     int maxPly = words.size() > 1 ? ReadInt(words[1].c_str()) : 20;
@@ -172,7 +172,7 @@ void ImportGames(const char* arguments, const TextSink& out) {
             if (StartsGame(word, length)) {
                 scratch = gameStart;
                 ++games;
-                printf("Games: %d, nodes: %d\r", games, int(book.entries.size()));
+                Print(out, "Games: %d, nodes: %d\r", games, int(book.entries.size()));
             }
             const char* moveText = MoveTextOf(word, length);
             if (scratch.ply < maxPly) {
@@ -190,6 +190,6 @@ void ImportGames(const char* arguments, const TextSink& out) {
         }
     }
     book.entries.try_emplace(PositionKey(start), 1);
-    printf("Games: %d, nodes: %d\n", games, int(book.entries.size()));
+    Print(out, "Games: %d, nodes: %d\n", games, int(book.entries.size()));
     fclose(file);
 }

@@ -48,7 +48,7 @@ BenchResult RunBench(const TextSink& out, bool printPositions, int extraDepth) {
     // As at start-up: the pawn cache's 32-bit keys let what earlier searches left in it
     // collide with the bench's structures, and a search on several threads leaves
     // something else every time.
-    ClearPawnTable();
+    ClearPawnTable(MainSearchThread().pawnTable);
     for (const BenchPosition& p : BenchPositions) {
         // Each search stops itself at its depth; any other stop (a "quit") ends the bench.
         ForgetOwnStop();

@@ -124,8 +124,10 @@ void RunEpdPosition(const Position& position, const char* line, const EpdSetting
     request.kind = EpdTesting;
     request.limits = {0, 0, 0, ms, ms};
     request.hooks.reportIteration = ReportEpdIteration;
-    // The clock starts once the table is empty: emptying a large one takes longer than a
-    // short time per position.
+    // The clock starts once the table is empty and its pages are in: emptying a large one, or
+    // searching beside the thread that faults in a new one, takes longer than a short time
+    // per position.
+    AwaitHashPages();
     request.clearTable = true;
     request.clockStarted = false;
     progress = {

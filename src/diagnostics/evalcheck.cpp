@@ -25,7 +25,7 @@ bool ReadPositionLine(FILE* file, char* buffer) {
 
 }  // namespace
 
-void MirrorTest(const char* name, Position& pos, const TextSink& out) {
+void MirrorTest(const char* name, Position& pos, PawnTable& pawnTable, const TextSink& out) {
     FILE* file = OpenPositionFile(name, out);
     if (!file) return;
     const Position saved = pos;
@@ -33,9 +33,9 @@ void MirrorTest(const char* name, Position& pos, const TextSink& out) {
     while (!StopRequested() && ReadPositionLine(file, text)) {
         Print(out, "%s\n", text);
         SetFromFen(pos, text);
-        int e1 = Evaluate(pos, -Infinity, Infinity);
+        int e1 = Evaluate(pos, pawnTable, -Infinity, Infinity);
         MirrorPosition(pos);
-        int e2 = Evaluate(pos, -Infinity, Infinity);
+        int e2 = Evaluate(pos, pawnTable, -Infinity, Infinity);
         if (e1 != e2) {
             Print(out, "Incorrect evaluation:\n");
             Print(out, "e1 = %d\n", e1);

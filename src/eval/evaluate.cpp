@@ -169,10 +169,9 @@ void InitEvalTables() {
     for (int k = 0; k < 15; ++k) RookMobility[k] = MobilityCurve((k - 7) / 7.0, 30);
     for (int d = 0; d < 15; ++d) QueenKingDistance[d] = (560 - 40 * d) / 7;
     for (int i = 0; i < 10; ++i) KingShelter[i] = -100 * ShelterEighteenths[i] / 18;
-    ClearPawnTable();
 }
 
-int Evaluate(const Position& pos, int alpha, int beta) {
+int Evaluate(const Position& pos, PawnTable& pawnTable, int alpha, int beta) {
     int m = pos.material[White] - pos.material[Black];
     if (pos.pieceCount[WhiteBishop] == 2) m += BishopPairBonus;
     if (pos.pieceCount[BlackBishop] == 2) m -= BishopPairBonus;
@@ -182,7 +181,7 @@ int Evaluate(const Position& pos, int alpha, int beta) {
     if (e + LazyMargin <= alpha) return alpha;
     if (e - LazyMargin >= beta) return beta;
 
-    const PawnEntry& pawns = ProbePawnTable(pos);
+    const PawnEntry& pawns = ProbePawnTable(pawnTable, pos);
     int t = m + pawns.score + PassedPawns(pos, pawns) + Pieces(pos, pawns) + Kings(pos, pawns);
 
     // Without pawns and with at most one minor piece a side cannot win.

@@ -3,6 +3,8 @@
 
 #include "board/position.h"
 
+struct PawnTable;
+
 constexpr int LazyMargin = 150;
 constexpr int BishopPairBonus = 50;
 
@@ -20,5 +22,6 @@ extern int KingShelter[10];
 extern const int KnightOutpost[64];
 
 void InitEvalTables();
-// Centipawns from the side to move's view; alpha and beta only serve the lazy cut-off.
-int Evaluate(const Position& pos, int alpha, int beta);
+// Centipawns from the side to move's view; alpha and beta only serve the lazy cut-off. The
+// pawn structure is looked up in, and kept in, the caller's table.
+int Evaluate(const Position& pos, PawnTable& pawnTable, int alpha, int beta);

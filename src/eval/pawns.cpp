@@ -3,9 +3,6 @@
 #include "board/bitboard.h"
 #include "eval/evaluate.h"
 
-PawnEntry PawnTable[PawnTableSize];
-thread_local PawnEntry* threadPawnTable = PawnTable;
-
 namespace {
 
 constexpr int DoubledPenalty = 15;
@@ -87,16 +84,15 @@ void BuildEntry(PawnEntry& entry, const Position& pos) {
 
 }  // namespace
 
-void ClearPawnTable() {
-    for (int i = 0; i < PawnTableSize; i++) {
-        PawnEntry& entry = threadPawnTable[i];
+void ClearPawnTable(PawnTable& table) {
+    for (PawnEntry& entry : table.entries) {
         ResetEntry(entry, 0);
         AddShelterCosts(entry);
     }
 }
 
-const PawnEntry& ProbePawnTable(const Position& pos) {
-    PawnEntry& entry = threadPawnTable[pos.pawnHash & (PawnTableSize - 1)];
+const PawnEntry& ProbePawnTable(PawnTable& table, const Position& pos) {
+    PawnEntry& entry = table.entries[pos.pawnHash & (PawnTableSize - 1)];
     if (entry.key != pos.pawnHash) BuildEntry(entry, pos);
     return entry;
 }

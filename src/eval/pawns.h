@@ -26,15 +26,13 @@ struct alignas(64) PawnEntry {
     Bitboard blackPassed;
 };
 
-// The main thread's table.
-extern PawnEntry PawnTable[PawnTableSize];
-// The table of the calling thread: PawnTable unless the thread has one of its own, as every
-// search thread beside the main one has.
-extern thread_local PawnEntry* threadPawnTable;
+// One per search thread, which alone reads and writes it.
+struct PawnTable {
+    PawnEntry entries[PawnTableSize];
+};
 
-// Puts every entry of the calling thread's table back to the record of a position without
-// pawns.
-void ClearPawnTable();
+// Puts every entry back to the record of a position without pawns.
+void ClearPawnTable(PawnTable& table);
 // The entry for the position's pawn structure, rebuilt (always replacing) unless the full key
 // matches.
-const PawnEntry& ProbePawnTable(const Position& pos);
+const PawnEntry& ProbePawnTable(PawnTable& table, const Position& pos);

@@ -31,10 +31,14 @@ void Write(FILE* file, std::string& text, size_t length) {
     text.erase(0, length);
 }
 
-// Writes everything up to the last newline of the log text, and the screen text with it.
+// A line ends at a newline, or at a carriage return, after which a progress line is written
+// again in its place.
+constexpr const char* LineEnds = "\n\r";
+
+// Writes everything up to the last line end of the log text, and the screen text with it.
 void WriteCompleteLines(bool all) {
-    size_t logEnd = all ? pending.log.size() : pending.log.rfind('\n') + 1;
-    size_t screenEnd = all ? pending.screen.size() : pending.screen.rfind('\n') + 1;
+    size_t logEnd = all ? pending.log.size() : pending.log.find_last_of(LineEnds) + 1;
+    size_t screenEnd = all ? pending.screen.size() : pending.screen.find_last_of(LineEnds) + 1;
     if (logEnd == 0 && screenEnd == 0) return;
     std::lock_guard<std::mutex> guard(outputLock);
     Write(stdout, pending.screen, screenEnd);
@@ -46,23 +50,12 @@ void WriteCompleteLines(bool all) {
 void Output(const char* format, ...) {
     std::string& screen = pending.screen;
     size_t start = screen.size();
-    char small[256];
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int length = vsnprintf(small, sizeof small, format, args);
+    AppendFormatted(screen, format, args);
     va_end(args);
-    if (length >= int(sizeof small)) {
-        screen.resize(start + size_t(length) + 1);
-        vsnprintf(&screen[start], size_t(length) + 1, format, copy);
-        screen.resize(start + size_t(length));
-    } else if (length > 0) {
-        screen.append(small, size_t(length));
-    }
-    va_end(copy);
     if (logFile) pending.log.append(screen, start, std::string::npos);
-    if (screen.find('\n', start) != std::string::npos) WriteCompleteLines(false);
+    if (screen.find_first_of(LineEnds, start) != std::string::npos) WriteCompleteLines(false);
 }
 
 void Notice(const char* format, ...) {

@@ -15,6 +15,7 @@
 #include "frontend/job.h"
 #include "frontend/output.h"
 #include "frontend/play.h"
+#include "search/searchthread.h"
 
 namespace {
 
@@ -33,7 +34,10 @@ bool CopyWord(const char* line, int index, char* buffer) {
 
 void MirrorTestCommand(const char* line) {
     char name[LineBufferSize];
-    if (CopyWord(line, 1, name)) MirrorTest(name, gamePosition, consoleSink);
+    // One job runs at a time, so the main search's pawn cache is free for it.
+    if (CopyWord(line, 1, name)) {
+        MirrorTest(name, gamePosition, MainSearchThread().pawnTable, consoleSink);
+    }
 }
 
 // Runs the command on the worker, with a copy of its line.
@@ -99,7 +103,8 @@ void BenchCommand(const char*) {
 }
 
 void EvalCommand() {
-    Output("eval = %d\n", Evaluate(gamePosition, -Infinity, Infinity));
+    Output("eval = %d\n",
+           Evaluate(gamePosition, MainSearchThread().pawnTable, -Infinity, Infinity));
 }
 
 void ListCommand() {

@@ -123,7 +123,7 @@ int Quiescence(SearchThread& t, int alpha, int beta, int ply, int qdepth) {
     if (ply >= MaxPly) return 0;
     bool inCheck = hint != CheckUnknown ? hint == InCheckKnown : InCheck(pos);
     if (!inCheck) {
-        int standPat = Evaluate(pos, alpha, beta);
+        int standPat = Evaluate(pos, t.pawnTable, alpha, beta);
         if (standPat >= alpha) alpha = standPat;
     }
     if (alpha >= beta) return beta;
@@ -191,7 +191,7 @@ int AlphaBeta(SearchThread& t, int alpha, int beta, int depth, int ply, bool aft
     // Step 4. Razoring and the static cut: near the horizon, an evaluation far below beta
     // drops to the quiescence search, one far above it cuts.
     if (!inCheck && !pvNode && depth <= 3) {
-        int e = Evaluate(pos, -Infinity, Infinity);
+        int e = Evaluate(pos, t.pawnTable, -Infinity, Infinity);
         int margin = RazorMargin[depth - 1];
         if (e < beta - margin) return QuiescenceOutOfCheck(t, alpha, beta, ply);
         if (e > beta + margin) return beta;

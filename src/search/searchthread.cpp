@@ -7,7 +7,11 @@
 
 SearchThread& MainSearchThread() {
     // On the heap: the record is large, and a static one would cost every test binary.
-    static const std::unique_ptr<SearchThread> main = std::make_unique<SearchThread>();
+    static const std::unique_ptr<SearchThread> main = [] {
+        auto thread = std::make_unique<SearchThread>();
+        ClearPawnTable(thread->pawnTable);
+        return thread;
+    }();
     return *main;
 }
 

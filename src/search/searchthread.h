@@ -1,6 +1,6 @@
 // The state one search works on: its position, the move lists and principal variations of
-// every ply, its ordering tables, its node count and its root lines. The transposition table
-// and the limits are shared; everything here belongs to one search alone.
+// every ply, its ordering tables and pawn cache, its node count and its root lines. The
+// transposition table and the limits are shared; everything here belongs to one search alone.
 #pragma once
 
 #include <atomic>
@@ -8,6 +8,7 @@
 
 #include "board/movegen.h"
 #include "board/position.h"
+#include "eval/pawns.h"
 #include "search/ordering.h"
 #include "search/searchstate.h"
 
@@ -60,6 +61,7 @@ struct SearchThread {
     // Set by a parent just before it enters the child at that ply, taken by the child at once.
     CheckHint checkHint[MaxPly + 2];
     OrderingTables ordering;
+    PawnTable pawnTable;
     NodeCount nodes;
     // The helpers' nodes as the main search last summed them (0 without helpers).
     uint64_t helperNodes;

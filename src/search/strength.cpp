@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -50,11 +51,16 @@ int64_t ClipToHardLimit(const SearchThread& thread, int64_t sleep) {
     return std::min(sleep, int64_t(hardMs) - ElapsedMs());
 }
 
+// The slices are measured on the clock, not summed: on a loaded machine each one oversleeps,
+// and a long sleep of summed slices ran a quarter of a second past the hard limit.
 void SleepUntilStopped(int64_t ms) {
-    while (ms > 0 && !StopRequested()) {
-        int64_t slice = std::min(ms, SleepSliceMs);
-        SleepMs(slice);
-        ms -= slice;
+    if (ms <= 0) return;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!StopRequested()) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return;
+        SleepMs(std::min<int64_t>(left.count(), SleepSliceMs));
     }
 }
 

@@ -7,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "eval/pawns.h"
 #include "search/busymoves.h"
 #include "search/ordering.h"
 #include "search/tt.h"
@@ -16,7 +15,6 @@ namespace {
 
 struct Helper {
     SearchThread record;
-    PawnEntry pawnTable[PawnTableSize];
     std::thread thread;
     bool leave = false;  // set under the lock to end the thread
     // The number of the last search it joined; a new helper waits for the next one.
@@ -37,9 +35,7 @@ struct Pool {
 Pool& pool = *new Pool;
 
 void HelperLoop(Helper* helper) {
-    // The pawn cache is one per thread.
-    threadPawnTable = helper->pawnTable;
-    ClearPawnTable();
+    ClearPawnTable(helper->record.pawnTable);
     std::unique_lock<std::mutex> lock(pool.mutex);
     for (;;) {
         pool.searchStarted.wait(

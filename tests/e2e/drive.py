@@ -43,11 +43,11 @@ deadline = time.time() + LIMIT
 for i, text in enumerate(texts):
     done = None
     if i < len(waits):
-        spec = waits[i]
+        wait_line = waits[i]
         if kinds[i] == b"idle":
             done = lambda: len(os.listdir(f"/proc/{process.pid}/task")) == 1
         else:
-            count, _, regex = spec.partition(b" ") if spec.split(b" ")[0].isdigit() else (b"1", 0, spec)
+            count, _, regex = wait_line.partition(b" ") if wait_line.split(b" ")[0].isdigit() else (b"1", 0, wait_line)
             pattern = re.compile(regex, re.M)
             with changed:
                 target = len(pattern.findall(seen)) + int(count)

@@ -1,10 +1,11 @@
 #!/bin/bash
 # Runs one transcript: CASE.in is piped into the engine in a fresh working directory that
 # holds the files of CASE.dir (if any); the output, passed through CASE.sed when present
-# (to mask run-dependent fields such as times), must equal CASE.out byte for byte. A line
-# "@wait [N] REGEX" of CASE.in is not sent: the lines after it wait until the engine has
-# printed N more matches of REGEX (drive.py), so they reach it after the job they follow
-# has answered.
+# (to mask run-dependent fields such as times, and output another case pins: the option
+# list is pinned in uci_options and, in xboard's form, in xboard), must equal CASE.out byte
+# for byte. A line "@wait [N] REGEX" of CASE.in is not sent: the lines after it wait until
+# the engine has printed N more matches of REGEX (drive.py), so they reach it after the job
+# they follow has answered.
 # With REGENERATE set, the output is written to CASE.out instead (tools/regenerate-transcripts.sh).
 # The engine runs from a copy inside that directory, so the book next to the build tree is
 # not found and only CASE.dir decides which book the case has.

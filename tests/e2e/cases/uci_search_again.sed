@@ -2,3 +2,5 @@
 # table hit cut after its first move. Times and speeds vary.
 /^info (time|currmove) /d
 s/ time [0-9]+ nodes [0-9]+( nps [0-9]+)? / time T nodes N /
+# The option list is pinned in uci_options.
+/^option name /d

@@ -1,1 +1,3 @@
 /^info /d
+# The option list is pinned in uci_options.
+/^option name /d

@@ -1,2 +1,4 @@
 # The time column (centiseconds) of the thinking lines varies from run to run.
 /^ [ 0-9][0-9] +-?[0-9]+ +[0-9]+ +[0-9]+  /s/^(.{14}).{9}/\1   time  /
+# The option list is pinned in the xboard case.
+/^feature option=/d

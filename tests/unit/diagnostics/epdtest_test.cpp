@@ -154,8 +154,8 @@ TEST_F(EpdRunner, EveryPositionGetsItsTimeAfterTheTableIsEmptied) {
         fprintf(file, "%s\n", line);
     }
     rewind(file);
-    // Emptying a large table takes longer than the time limit: were it counted, the limit
-    // would be due as soon as each search starts.
+    // Faulting in a new large table, and later emptying it, take longer than the time limit:
+    // were they counted, the limit would be due as soon as each search starts.
     ResizeHash(256);
     testing::internal::CaptureStdout();
     RunEpdSuite(file, Settings(1, 0.02), consoleSink);

@@ -11,8 +11,22 @@ inline Position FromFen(const char* fen) {
     return pos;
 }
 
+// The pawn cache every evaluation test goes through, cleared before its first use.
+inline PawnTable& TestPawnTable() {
+    static PawnTable& table = *[] {
+        static PawnTable cleared;
+        ClearPawnTable(cleared);
+        return &cleared;
+    }();
+    return table;
+}
+
+inline int Eval(const Position& pos, int alpha, int beta) {
+    return Evaluate(pos, TestPawnTable(), alpha, beta);
+}
+
 inline int FullEval(const Position& pos) {
-    return Evaluate(pos, -Infinity, Infinity);
+    return Eval(pos, -Infinity, Infinity);
 }
 
 // The full score from White's side.

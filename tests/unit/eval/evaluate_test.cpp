@@ -30,7 +30,7 @@ TEST(Evaluate, LazyCutOffOnMaterialAlone) {
         EXPECT_GT(full, 300) << fen;
         for (const Case& c : cases) {
             int expected = c.result == Full ? full : c.result;
-            EXPECT_EQ(Evaluate(pos, c.alpha, c.beta), expected)
+            EXPECT_EQ(Eval(pos, c.alpha, c.beta), expected)
                 << fen << " window " << c.alpha << " " << c.beta;
         }
     }
@@ -38,18 +38,18 @@ TEST(Evaluate, LazyCutOffOnMaterialAlone) {
 
 TEST(Evaluate, ExtremeWindowsAreSafe) {
     Position pos = FromFen(StartFen);
-    EXPECT_EQ(Evaluate(pos, INT_MIN, INT_MAX), 0);
-    EXPECT_EQ(Evaluate(pos, INT_MAX, INT_MAX), INT_MAX);
-    EXPECT_EQ(Evaluate(pos, INT_MIN, INT_MIN), INT_MIN);
+    EXPECT_EQ(Eval(pos, INT_MIN, INT_MAX), 0);
+    EXPECT_EQ(Eval(pos, INT_MAX, INT_MAX), INT_MAX);
+    EXPECT_EQ(Eval(pos, INT_MIN, INT_MIN), INT_MIN);
 }
 
 TEST(Evaluate, BishopPairCountsInTheLazyBalance) {
     // Equal material, but only White has two bishops: the balance is 50.
     Position pos = FromFen("2b1kn2/8/8/8/8/8/8/2B1KB2 w - - 0 1");
-    EXPECT_EQ(Evaluate(pos, 200, 300), 200);     // 50 + 150 <= 200
-    EXPECT_NE(Evaluate(pos, 199, 300), 199);     // 50 + 150 > 199
-    EXPECT_EQ(Evaluate(pos, -300, -100), -100);  // 50 - 150 >= -100
-    EXPECT_NE(Evaluate(pos, -300, -99), -99);
+    EXPECT_EQ(Eval(pos, 200, 300), 200);     // 50 + 150 <= 200
+    EXPECT_NE(Eval(pos, 199, 300), 199);     // 50 + 150 > 199
+    EXPECT_EQ(Eval(pos, -300, -100), -100);  // 50 - 150 >= -100
+    EXPECT_NE(Eval(pos, -300, -99), -99);
 }
 
 TEST(Evaluate, ThirdBishopFromUnderPromotionCancelsThePair) {

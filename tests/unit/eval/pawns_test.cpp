@@ -11,7 +11,7 @@
 namespace {
 
 int StructureScore(const char* fen) {
-    return ProbePawnTable(FromFen(fen)).score;
+    return ProbePawnTable(TestPawnTable(), FromFen(fen)).score;
 }
 
 Bitboard Squares(std::initializer_list<Square> squares) {
@@ -79,7 +79,7 @@ TEST(PawnStructure, PassedPawns) {
         {"4k3/8/8/8/P7/P7/8/4K3 w - - 0 1", Squares({32, 40}), 0},
     };
     for (const Case& c : cases) {
-        const PawnEntry& entry = ProbePawnTable(FromFen(c.fen));
+        const PawnEntry& entry = ProbePawnTable(TestPawnTable(), FromFen(c.fen));
         EXPECT_EQ(entry.whitePassed, c.white) << c.fen;
         EXPECT_EQ(entry.blackPassed, c.black) << c.fen;
     }
@@ -97,7 +97,7 @@ TEST(PawnTable, HitScoresLikeAFreshEntry) {
         positions.push_back(pos);
     }
     for (const Position& pos : positions) {
-        ClearPawnTable();
+        ClearPawnTable(TestPawnTable());
         int fresh = FullEval(pos);
         EXPECT_EQ(FullEval(pos), fresh);
         // The same pawns with a piece removed: its entry is found and reused.
@@ -113,7 +113,7 @@ TEST(PawnTable, HitScoresLikeAFreshEntry) {
         other.pieceCount[code] -= 1;
         ASSERT_EQ(other.pawnHash, pos.pawnHash);
         int reused = FullEval(other);
-        ClearPawnTable();
+        ClearPawnTable(TestPawnTable());
         EXPECT_EQ(FullEval(other), reused);
     }
 }
@@ -146,7 +146,7 @@ TEST(PawnTable, KeysSharingTheirLowBitsStillMiss) {
     Position a = FromFen(KingsAndPawns(first->white, first->black).c_str());
     Position b = FromFen(KingsAndPawns(second->white, second->black).c_str());
     ASSERT_EQ(a.pawnHash, first->key);
-    ClearPawnTable();
+    ClearPawnTable(TestPawnTable());
     int freshB = FullEval(b);
     FullEval(a);
     EXPECT_EQ(FullEval(b), freshB);
@@ -175,10 +175,10 @@ TEST(PawnTable, PawnlessPositionsAreSymmetricWhateverTheTableHolds) {
         Position pos = FromFen(fen);
         Position mirrored = pos;
         MirrorPosition(mirrored);
-        ClearPawnTable();
+        ClearPawnTable(TestPawnTable());
         int fresh = FullEval(pos);
         FullEval(FromFen(KingsAndPawns(white, black).c_str()));
-        EXPECT_NE(PawnTable[0].key, 0u);
+        EXPECT_NE(TestPawnTable().entries[0].key, 0u);
         EXPECT_EQ(FullEval(mirrored), fresh) << fen;
         EXPECT_EQ(FullEval(pos), fresh) << fen;
     }

@@ -1,0 +1,2 @@
+# The option list is pinned in the xboard case.
+/^feature option=/d
