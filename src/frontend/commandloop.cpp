@@ -79,7 +79,7 @@ const Command Commands[] = {
     {"mt", 2, MirrorTestJob, "FILE: evaluation symmetry check over a file"},
     {"new", 3, NewCommand, "the initial position; leave force mode, no depth limit"},
     {"nopost", 6, NopostCommand, "xboard mode: no thinking output"},
-    {"option", 6, XboardOptionCommand, "NAME[=VALUE]: set an engine option (xboard)"},
+    {"option", 6, SetOptionCommand, "NAME[=VALUE]: set an engine option (xboard)"},
     {"otim", 4, NoEffect, "N: the opponent's clock in centiseconds (not used)"},
     {"perft", 3, PerftJob, "N: count the leaf nodes of the move tree of depth N"},
     {"ping", 4, PingCommand, "N: answer pong N"},

@@ -31,11 +31,12 @@ enum class Action {
     HitIfExpected,  // a move: the ponder hit when it is the expected one, else AbortThenRun
     Reanalyze,      // a move during analysis: play it and analyse the new position
     UndoAndReanalyze,
-    SetOption,  // the options that may change during a search
-    // xboard's "option": set now when the search may take it, else held for after the move
-    XboardOption,
-    // the same in analysis, where an option it cannot take now restarts the analysis with it
-    XboardOptionAndReanalyze,
+    // "setoption" or "option": set now when the option may change during a search, else
+    // dropped (as UCI has it), held for after the move (xboard), or set by restarting the
+    // analysis with it
+    SetOptionOrDrop,
+    SetOptionOrHold,
+    SetOptionOrReanalyze,
     SetupAndReanalyze,  // a new position ("setboard") to analyse
     BookMoves,
     Hint,
@@ -68,9 +69,9 @@ const LineRule ThinkingLines[] = {
     {"stop", 4, Action::Stop},
     {"new", 3, Action::AbortThenRun},
     {"result", 6, Action::Abort},
-    {"setoption", 8, Action::SetOption},
+    {"setoption", 8, Action::SetOptionOrDrop},
     {"ponderhit", 9, Action::PonderHit},
-    {"option", 6, Action::XboardOption},
+    {"option", 6, Action::SetOptionOrHold},
 };
 const JobRules ThinkingRules = {Action::NotParsed, ThinkingLines, std::size(ThinkingLines),
                                 Action::Hold, Action::Quit};
@@ -92,11 +93,11 @@ const LineRule AnalyzingLines[] = {
     {"exit", 2, Action::Abort},
     {"stop", 2, Action::Abort},
     {"new", 3, Action::AbortThenRun},
-    {"setoption", 8, Action::SetOption},
+    {"setoption", 8, Action::SetOptionOrDrop},
     {"undo", 4, Action::UndoAndReanalyze},
     {"remove", 6, Action::UndoAndReanalyze},
     {".", 1, Action::Status},
-    {"option", 6, Action::XboardOptionAndReanalyze},
+    {"option", 6, Action::SetOptionOrReanalyze},
     {"setboard", 8, Action::SetupAndReanalyze},
     {"bk", 2, Action::BookMoves},
     {"hint", 4, Action::Hint},
@@ -207,14 +208,14 @@ Action Act(Action action, const InputLine& input) {
             pendingCommands.push_back("undo");
             pendingCommands.push_back("analyze");
             break;
-        case Action::SetOption:
+        case Action::SetOptionOrDrop:
             SetOptionLine(line, /*duringSearch*/ true);
             break;
-        case Action::XboardOption:
-            if (!SetXboardOption(line, /*duringSearch*/ true)) HoldForLoop(input);
+        case Action::SetOptionOrHold:
+            if (!SetOptionLine(line, /*duringSearch*/ true)) HoldForLoop(input);
             break;
-        case Action::XboardOptionAndReanalyze:
-            if (SetXboardOption(line, /*duringSearch*/ true)) break;
+        case Action::SetOptionOrReanalyze:
+            if (SetOptionLine(line, /*duringSearch*/ true)) break;
             return Act(Action::SetupAndReanalyze, input);
         case Action::SetupAndReanalyze:
             StopJob(StopAbort);

@@ -3,12 +3,11 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
-#include <optional>
-#include <string>
+#include <iterator>
 
 #include "board/move.h"
+#include "board/numbers.h"
 #include "board/textfile.h"
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
@@ -19,7 +18,6 @@
 #include "search/searchthread.h"
 #include "search/strength.h"
 #include "search/threadpool.h"
-#include "search/tt.h"
 
 bool ponderEnabled = false;
 std::atomic<int32_t> multiPvSetting{1};
@@ -27,30 +25,9 @@ StrengthLimit strengthSetting;
 
 namespace {
 
-enum class OptionType { Check, Spin, Button };
-
-struct Option {
-    const char* name;  // one or more words
-    OptionType type;
-    int32_t defaultValue, min, max;
-    const char* configKey;  // Talun.ini key, nullptr for none
-    bool duringSearch;
-    void (*handler)(const char* value);  // a button's gets nullptr
-};
-
-size_t WordLength(const char* word) {
-    return strcspn(word, " ");
-}
-
-// "false" and "0" switch a check option off; any other word switches it on.
-bool ReadCheck(const char* value) {
-    return !WordIs(value, "false") && !WordIs(value, "0");
-}
-
 constexpr int32_t NoKnpsGiven = 9999;
 
-void SetKnps(const char* value) {
-    int32_t knps = ReadInt(value);
+void SetKnps(int32_t knps) {
     if (knps == NoKnpsGiven) return;
     strengthSetting.nps = TruncateToInt32(double(knps) * 1000.0);
     strengthSetting.on = true;
@@ -58,43 +35,60 @@ void SetKnps(const char* value) {
 
 // Each range holds its default, and each default is what is in force at start when
 // Talun.ini does not set the option.
-const Option Options[] = {
-    {"Hash", OptionType::Spin, 32, 1, 1024, "HashMB", false,
-     [](const char* value) { SetHashSize(ReadFloat(value)); }},
-    {"Threads", OptionType::Spin, 1, 1, MaxThreadCount(), "Threads", false,
-     [](const char* value) { SetThreadCount(ReadInt(value)); }},
-    {"MultiPV", OptionType::Spin, 1, 1, RootLineCount, nullptr, true,
-     [](const char* value) {
-         multiPvSetting = ReadInt(value);
-         ChangeMultiPv(multiPvSetting);
-     }},
-    {"UCI_LimitStrength", OptionType::Check, 0, 0, 1, "UCI_LimitStrength", false,
-     [](const char* value) { strengthSetting.on = ReadCheck(value); }},
-    {"UCI_Elo", OptionType::Spin, 2500, 1200, 2800, "UCI_Elo", false,
-     [](const char* value) { strengthSetting.nps = NpsForElo(ReadInt(value)); }},
-    {"LimitKNPS", OptionType::Spin, NoKnpsGiven, 1, NoKnpsGiven, "LimitKNPS", false, SetKnps},
-    {"Clear Hash", OptionType::Button, 0, 0, 0, nullptr, false,
-     [](const char*) { ClearSearchMemory(); }},
-    {"Move Overhead", OptionType::Spin, DefaultMoveOverheadMs, 0, 5000, "MoveOverhead", false,
-     [](const char* value) { moveOverheadMs = ReadInt(value); }},
-    {"Ponder", OptionType::Check, 0, 0, 1, nullptr, false,
-     [](const char* value) { ponderEnabled = ReadCheck(value); }},
+const Option EngineRows[] = {
+    SpinOption("Hash", 32, 1, 1024, "HashMB", false,
+               [](int32_t megabytes) { SetHashSize(megabytes); }),
+    SpinOption("Threads", 1, 1, MaxThreadCount(), "Threads", false, SetThreadCount),
+    SpinOption("MultiPV", 1, 1, RootLineCount, nullptr, true,
+               [](int32_t lines) {
+                   multiPvSetting = lines;
+                   ChangeMultiPv(lines);
+               }),
+    CheckOption("UCI_LimitStrength", false, "UCI_LimitStrength",
+                [](int32_t on) { strengthSetting.on = on != 0; }),
+    SpinOption("UCI_Elo", 2500, 1200, 2800, "UCI_Elo", false,
+               [](int32_t elo) { strengthSetting.nps = NpsForElo(elo); }),
+    SpinOption("LimitKNPS", NoKnpsGiven, 1, NoKnpsGiven, "LimitKNPS", false, SetKnps),
+    ButtonOption("Clear Hash", ClearSearchMemory),
+    SpinOption("Move Overhead", DefaultMoveOverheadMs, 0, 5000, "MoveOverhead", false,
+               [](int32_t ms) { moveOverheadMs = ms; }),
+    CheckOption("Ponder", false, nullptr, [](int32_t on) { ponderEnabled = on != 0; }),
     // Chess960 moves castling as the king taking its own rook, in both directions.
-    {"UCI_Chess960", OptionType::Check, 0, 0, 1, nullptr, false,
-     [](const char* value) {
-         castlingText =
-             ReadCheck(value) ? CastlingText::KingTakesRook : CastlingText::KingToItsSquare;
-     }},
+    CheckOption("UCI_Chess960", false, nullptr,
+                [](int32_t on) {
+                    castlingText = on ? CastlingText::KingTakesRook : CastlingText::KingToItsSquare;
+                }),
 };
-constexpr size_t OptionCount = sizeof Options / sizeof Options[0];
 
-// The Talun.ini value of each option that the file sets: announced as its default.
-std::optional<int32_t> configValues[OptionCount];
+// UCI's word for the empty text.
+constexpr const char* EmptyText = "<empty>";
+
+size_t WordLength(const char* word) {
+    return strcspn(word, " ");
+}
+
+bool IsNumberRow(const Option& option) {
+    return option.type == OptionType::Check || option.type == OptionType::Spin;
+}
+
+OptionValue StartValue(const Option& option) {
+    return {option.defaultNumber, option.defaultText ? option.defaultText : ""};
+}
+
+void SetRow(const Option& option, const OptionValue& value) {
+    if (option.type == OptionType::Button) {
+        option.press();
+    } else if (IsNumberRow(option)) {
+        option.setNumber(value.number);
+    } else {
+        option.setText(value.text);
+    }
+}
 
 // The value a spin option takes from a text: a number outside the announced range is held
 // to it and a text that is no number is refused, each with a line that says so. source
 // names what the text sets (the option or its Talun.ini key).
-std::optional<int32_t> SpinValue(const Option& option, const char* text, const char* source) {
+std::optional<OptionValue> SpinValue(const Option& option, const char* text, const char* source) {
     if (!IsIntegerWord(text)) {
         Notice("%s: %s is not a number\n", source, QuotedWord(text).c_str());
         return std::nullopt;
@@ -105,7 +99,60 @@ std::optional<int32_t> SpinValue(const Option& option, const char* text, const c
         Notice("%s: %s is outside %d-%d, %d is used\n", source, QuotedWord(text).c_str(),
                int(option.min), int(option.max), int(held));
     }
-    return held;
+    return OptionValue{held, ""};
+}
+
+// The choice a text names, in any case, in the choice's own spelling; a text that names
+// none is refused with a line that says so.
+std::optional<OptionValue> ComboValue(const Option& option, const std::string& text,
+                                      const char* source) {
+    for (const char* const* choice = option.choices; *choice; ++choice) {
+        if (strcasecmp(*choice, text.c_str()) == 0) return OptionValue{0, *choice};
+    }
+    Notice("%s: %s is not one of its choices\n", source, QuotedWord(text.c_str()).c_str());
+    return std::nullopt;
+}
+
+// The value a line gives a row: text is what follows the name (nullptr for nothing). A
+// number row reads the first word, "false" and "0" switching a check off and any other word
+// on; a text row takes the text to the end, "<empty>" for none.
+std::optional<OptionValue> LineValue(const Option& option, const char* text) {
+    if (option.type == OptionType::Button) return OptionValue{};
+    if (!text || (!*text && option.type != OptionType::String)) return std::nullopt;
+    if (option.type == OptionType::Check) {
+        return OptionValue{!WordIs(text, "false") && !WordIs(text, "0"), ""};
+    }
+    if (option.type == OptionType::Spin) return SpinValue(option, text, option.name);
+    std::string words = text;
+    words.erase(words.find_last_not_of(' ') + 1);
+    if (option.type == OptionType::String) return OptionValue{0, words == EmptyText ? "" : words};
+    return ComboValue(option, words, option.name);
+}
+
+// The value a Talun.ini text gives a row, which holds one word; nothing when the text is
+// refused. The file writes a check as a number: 0 is off.
+std::optional<OptionValue> ConfigValue(const Option& option, const char* text) {
+    switch (option.type) {
+        case OptionType::Check:
+            return OptionValue{ReadInt(text) != 0, ""};
+        case OptionType::Spin:
+            return SpinValue(option, text, option.configKey);
+        case OptionType::String:
+            return OptionValue{0, text};
+        case OptionType::Combo:
+            return ComboValue(option, text, option.configKey);
+        case OptionType::Button:
+            break;
+    }
+    return std::nullopt;
+}
+
+// False when the option must wait for the search to end.
+bool ApplyOption(const Option& option, const char* text, bool duringSearch) {
+    if (duringSearch && !option.duringSearch) return false;
+    std::optional<OptionValue> value = LineValue(option, text);
+    if (value) SetRow(option, *value);
+    return true;
 }
 
 // The last word of an option's name when the words from words on spell it, in any case (as
@@ -120,118 +167,111 @@ const char* MatchName(const char* words, const char* optionName) {
     }
 }
 
-}  // namespace
-
-void PrintOptions(OptionForm form) {
-    bool xboard = form == OptionForm::Xboard;
-    for (size_t i = 0; i < OptionCount; ++i) {
-        const Option& option = Options[i];
-        int32_t value = configValues[i].value_or(option.defaultValue);
-        if (xboard) {
-            Output("feature option=\"%s ", option.name);
-        } else {
-            Output("option name %s type ", option.name);
-        }
-        switch (option.type) {
-            case OptionType::Check:
-                if (xboard) {
-                    Output("-check %d", value ? 1 : 0);
-                } else {
-                    Output("check default %s", value ? "true" : "false");
-                }
-                break;
-            case OptionType::Spin:
-                Output(xboard ? "-spin %d %d %d" : "spin default %d min %d max %d", int(value),
-                       int(option.min), int(option.max));
-                break;
-            case OptionType::Button:
-                Output(xboard ? "-button" : "button");
-                break;
-        }
-        Output(xboard ? "\"\n" : "\n");
-    }
-}
-
-namespace {
-
-// value is nullptr when the line gives none; a button needs none, other options do. False
-// when the option must wait for the search to end.
-bool ApplyOption(const Option& option, const char* value, bool duringSearch) {
-    if (duringSearch && !option.duringSearch) return false;
-    if (option.type == OptionType::Button) {
-        option.handler(nullptr);
-    } else if (option.type == OptionType::Check) {
-        if (value) option.handler(value);
-    } else if (value) {
-        std::optional<int32_t> number = SpinValue(option, value, option.name);
-        if (number) option.handler(std::to_string(*number).c_str());
+// "setoption name NAME [value VALUE]": the second word and the one after the name are not
+// looked at.
+bool SetUciOption(const char* line, bool duringSearch, const OptionTable& table) {
+    const char* name = FindWord(line, 2);
+    if (!name) return true;
+    for (size_t i = 0; i < table.count; ++i) {
+        const char* lastWord = MatchName(name, table.rows[i].name);
+        if (lastWord) return ApplyOption(table.rows[i], FindWord(lastWord, 2), duringSearch);
     }
     return true;
 }
 
-}  // namespace
-
-void SetOptionLine(const char* line, bool duringSearch) {
-    // "setoption name NAME [value VALUE]": the second word and the one after the name are
-    // not looked at.
-    const char* name = FindWord(line, 2);
-    if (!name) return;
-    for (const Option& option : Options) {
-        const char* lastWord = MatchName(name, option.name);
-        if (!lastWord) continue;
-        ApplyOption(option, FindWord(lastWord, 2), duringSearch);
-        return;
-    }
-}
-
-bool SetXboardOption(const char* line, bool duringSearch) {
-    // "option NAME[=VALUE]": the name runs from the second word to the "=" or the end.
+// "option NAME[=VALUE]": the name runs from the second word to the "=" or the end, and
+// "NAME=" gives a text option the empty text and other options no value.
+bool SetXboardOption(const char* line, bool duringSearch, const OptionTable& table) {
     const char* name = FindWord(line, 1);
     if (!name) return true;
     const char* equals = strchr(name, '=');
     size_t length = equals ? size_t(equals - name) : strlen(name);
     while (length > 0 && name[length - 1] == ' ') --length;
-    for (const Option& option : Options) {
-        if (strlen(option.name) != length || strncasecmp(name, option.name, length) != 0) {
-            continue;
+    for (size_t i = 0; i < table.count; ++i) {
+        const Option& option = table.rows[i];
+        if (strlen(option.name) == length && strncasecmp(name, option.name, length) == 0) {
+            return ApplyOption(option, equals ? equals + 1 : nullptr, duringSearch);
         }
-        // "NAME=" gives no value, as a setoption line without one.
-        return ApplyOption(option, equals && equals[1] ? equals + 1 : nullptr, duringSearch);
     }
     return true;
 }
 
-void XboardOptionCommand(const char* line) {
-    SetXboardOption(line, false);
+void PrintValue(OptionForm form, const Option& option, const OptionValue& value) {
+    bool xboard = form == OptionForm::Xboard;
+    switch (option.type) {
+        case OptionType::Check:
+            if (xboard) {
+                Output("-check %d", value.number ? 1 : 0);
+            } else {
+                Output("check default %s", value.number ? "true" : "false");
+            }
+            break;
+        case OptionType::Spin:
+            Output(xboard ? "-spin %d %d %d" : "spin default %d min %d max %d", int(value.number),
+                   int(option.min), int(option.max));
+            break;
+        case OptionType::Button:
+            Output(xboard ? "-button" : "button");
+            break;
+        case OptionType::String:
+            if (xboard) {
+                Output("-string %s", value.text.c_str());
+            } else {
+                Output("string default %s", value.text.empty() ? EmptyText : value.text.c_str());
+            }
+            break;
+        case OptionType::Combo:
+            if (!xboard) Output("combo default %s", value.text.c_str());
+            for (const char* const* choice = option.choices; *choice; ++choice) {
+                if (!xboard) {
+                    Output(" var %s", *choice);
+                    continue;
+                }
+                // "-combo A /// *B /// C": the star marks the value in force.
+                Output("%s %s%s", choice == option.choices ? "-combo" : " ///",
+                       *choice == value.text ? "*" : "", *choice);
+            }
+            break;
+    }
 }
 
-void SetOptionValue(const char* name, const char* value) {
-    for (const Option& option : Options) {
-        if (strcmp(option.name, name) == 0) ApplyOption(option, value, false);
+}  // namespace
+
+OptionTable engineOptions = {EngineRows, std::size(EngineRows), {}};
+
+void PrintOptions(OptionForm form, const OptionTable& table) {
+    bool xboard = form == OptionForm::Xboard;
+    for (size_t i = 0; i < table.count; ++i) {
+        const Option& option = table.rows[i];
+        bool fromConfig = i < table.configValues.size() && table.configValues[i];
+        Output(xboard ? "feature option=\"%s " : "option name %s type ", option.name);
+        PrintValue(form, option, fromConfig ? *table.configValues[i] : StartValue(option));
+        Output(xboard ? "\"\n" : "\n");
     }
+}
+
+bool SetOptionLine(const char* line, bool duringSearch, const OptionTable& table) {
+    return MatchesCommand(line, "option", 6) ? SetXboardOption(line, duringSearch, table)
+                                             : SetUciOption(line, duringSearch, table);
 }
 
 void SetOptionCommand(const char* line) {
     SetOptionLine(line, false);
 }
 
-void ApplyConfigOptions(const ConfigTable& table) {
-    for (size_t i = 0; i < OptionCount; ++i) {
-        const Option& option = Options[i];
-        configValues[i].reset();
+void SetOptionValue(const char* name, const char* value) {
+    for (const Option& option : EngineRows) {
+        if (strcmp(option.name, name) == 0) ApplyOption(option, value, false);
+    }
+}
+
+void ApplyConfigOptions(const ConfigTable& config, OptionTable& table) {
+    table.configValues.assign(table.count, std::nullopt);
+    for (size_t i = 0; i < table.count; ++i) {
+        const Option& option = table.rows[i];
         if (!option.configKey) continue;
-        const char* value = GetConfigText(table, option.configKey);
-        if (!value) {
-            option.handler(std::to_string(option.defaultValue).c_str());
-        } else if (option.type == OptionType::Check) {
-            // The file writes a check as a number: 0 is off.
-            bool on = ReadInt(value) != 0;
-            configValues[i] = on;
-            option.handler(on ? "true" : "false");
-        } else {
-            // A value that is no number leaves the option at its default.
-            configValues[i] = SpinValue(option, value, option.configKey);
-            option.handler(std::to_string(configValues[i].value_or(option.defaultValue)).c_str());
-        }
+        const char* text = GetConfigText(config, option.configKey);
+        if (text) table.configValues[i] = ConfigValue(option, text);
+        SetRow(option, table.configValues[i].value_or(StartValue(option)));
     }
 }

@@ -1,9 +1,13 @@
-// The engine's settings, each declared once: announced to UCI interfaces, set by "setoption"
-// and read from Talun.ini through the same handler.
+// The engine's settings, each declared once as a row: announced to UCI and xboard interfaces,
+// set by "setoption" and xboard's "option", and read from Talun.ini through the same row.
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "frontend/config.h"
 #include "search/searchrequest.h"
@@ -15,22 +19,102 @@ extern bool ponderEnabled;
 extern std::atomic<int32_t> multiPvSetting;
 extern StrengthLimit strengthSetting;
 
+enum class OptionType { Check, Spin, Button, String, Combo };
+
+// One setting. Each row hands its value to one setter: the subsystem's own, or one that
+// keeps the value where its reader finds it. Build rows with the functions below.
+struct Option {
+    const char* name;  // one or more words
+    OptionType type;
+    int32_t defaultNumber, min, max;  // a check's 0 or 1, a spin's range
+    const char* defaultText;          // a string's, or one of a combo's choices
+    const char* const* choices;       // a combo's, ending in nullptr
+    const char* configKey;            // Talun.ini key, nullptr for none
+    bool duringSearch;                // may change while a search runs
+    void (*setNumber)(int32_t);       // a check (0 or 1) and a spin
+    void (*setText)(const std::string&);
+    void (*press)();  // a button
+};
+
+// The fields every row has; the builders below fill in those of its type.
+constexpr Option OptionRow(const char* name, OptionType type, const char* configKey,
+                           bool duringSearch) {
+    Option row{};
+    row.name = name;
+    row.type = type;
+    row.configKey = configKey;
+    row.duringSearch = duringSearch;
+    return row;
+}
+constexpr Option CheckOption(const char* name, bool start, const char* configKey,
+                             void (*set)(int32_t)) {
+    Option row = OptionRow(name, OptionType::Check, configKey, false);
+    row.defaultNumber = start;
+    row.max = 1;
+    row.setNumber = set;
+    return row;
+}
+constexpr Option SpinOption(const char* name, int32_t start, int32_t min, int32_t max,
+                            const char* configKey, bool duringSearch, void (*set)(int32_t)) {
+    Option row = OptionRow(name, OptionType::Spin, configKey, duringSearch);
+    row.defaultNumber = start;
+    row.min = min;
+    row.max = max;
+    row.setNumber = set;
+    return row;
+}
+constexpr Option ButtonOption(const char* name, void (*press)()) {
+    Option row = OptionRow(name, OptionType::Button, nullptr, false);
+    row.press = press;
+    return row;
+}
+// A text that runs to the end of the line, spaces and all.
+constexpr Option StringOption(const char* name, const char* start, const char* configKey,
+                              void (*set)(const std::string&)) {
+    Option row = OptionRow(name, OptionType::String, configKey, false);
+    row.defaultText = start;
+    row.setText = set;
+    return row;
+}
+// One of its choices, named in any case; start is one of them.
+constexpr Option ComboOption(const char* name, const char* start, const char* const* choices,
+                             const char* configKey, void (*set)(const std::string&)) {
+    Option row = OptionRow(name, OptionType::Combo, configKey, false);
+    row.defaultText = start;
+    row.choices = choices;
+    row.setText = set;
+    return row;
+}
+
+// A value of a row: the number of a check or spin, the text of a string or combo.
+struct OptionValue {
+    int32_t number;
+    std::string text;
+};
+
+struct OptionTable {
+    const Option* rows;
+    size_t count;
+    // Per row, the Talun.ini value when the file sets one: announced as its default.
+    std::vector<std::optional<OptionValue>> configValues;
+};
+
+// The engine's options.
+extern OptionTable engineOptions;
+
 // UCI's "option name NAME type ..." lines, or xboard's "feature option=\"NAME -TYPE ...\"".
 enum class OptionForm { Uci, Xboard };
 // Prints one line per option in the protocol's form, each with the value in force at start
 // (the Talun.ini value when the file sets one) as its default.
-void PrintOptions(OptionForm form);
-// Serves a "setoption" line. During a search only the options marked safe then are served.
-void SetOptionLine(const char* line, bool duringSearch);
-// The "setoption" command of the loop.
+void PrintOptions(OptionForm form, const OptionTable& table = engineOptions);
+// Serves UCI's "setoption name NAME [value VALUE]" and xboard's "option NAME[=VALUE]" (a
+// button without a value). False when, during a search, the option must wait for its end;
+// which lines and jobs get here is for the rules of the job (jobrules.cpp).
+bool SetOptionLine(const char* line, bool duringSearch, const OptionTable& table = engineOptions);
+// The "setoption" and "option" commands of the loop.
 void SetOptionCommand(const char* line);
-// Serves xboard's "option NAME[=VALUE]" (a button without "=VALUE") through the same rows.
-// False when, during a search, the option must wait for its end.
-bool SetXboardOption(const char* line, bool duringSearch);
-// The "option" command of the loop.
-void XboardOptionCommand(const char* line);
 // Sets the option of that exact name, as xboard's "memory" (Hash) and "cores" (Threads) do.
 void SetOptionValue(const char* name, const char* value);
-// Sets every option that has a Talun.ini key from the table, or to its start value when the
-// table lacks the key.
-void ApplyConfigOptions(const ConfigTable& table);
+// Sets every option that has a Talun.ini key from the file's table, or to its start value
+// when the file lacks the key.
+void ApplyConfigOptions(const ConfigTable& config, OptionTable& table = engineOptions);

@@ -16,6 +16,7 @@
 #include "frontend/play.h"
 #include "frontend/timecontrol.h"
 #include "search/searchstate.h"
+#include "search/tt.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ const char* const Lines[] = {
     "new",
     "result 1-0",
     "setoption name MultiPV value 3",
+    "setoption name Hash value 2",
     "ponderhit",
     "time 500",
     "otim 500",
@@ -66,15 +68,15 @@ struct JobCase {
 // clang-format off
 const JobCase Jobs[] = {
     // One effect letter per entry of Lines, in its order.
-    {"game move",        JobKind::Search,     Thinking,     Xboard,  "RHMMHNAODHHHHHHHHHHHHOHHHH"},
-    {"UCI game move",    JobKind::Search,     Thinking,     Uci,     "RHMMHNAODHHHHHHHHHHHHOHHHH"},
-    {"UCI pondering",    JobKind::Search,     Pondering,    Uci,     "RHMMHNAOhHHHHHHHHHHHHOHHHH"},
-    {"xboard pondering", JobKind::Search,     Pondering,    Xboard,  "RPNNNNNNNCDhNNNNNNNNNNNNNN"},
-    {"analysis",         JobKind::Search,     Analyzing,    Xboard,  "RPDAANDODDDrruuSBAADDOxxKK"},
-    {"EPD runner",       JobKind::Search,     EpdTesting,   Console, "RHHHHNHHHHHHHHHHBAAHHHHHHH"},
-    {"perft",            JobKind::Perft,      NotSearching, Console, "RHHAHHHHHHHHHHHHHAAHHHHHHH"},
-    {"bench",            JobKind::Bench,      NotSearching, Console, "RHHHHHHHHHHHHHHHHHHHHHHHHH"},
-    {"mirror test",      JobKind::MirrorTest, NotSearching, Console, "RHHHHHHHHHHHHHHHHHHHHHHHHH"},
+    {"game move",        JobKind::Search,     Thinking,     Xboard,  "RHMMHNAODDHHHHHHHHHHHHOHHHH"},
+    {"UCI game move",    JobKind::Search,     Thinking,     Uci,     "RHMMHNAODDHHHHHHHHHHHHOHHHH"},
+    {"UCI pondering",    JobKind::Search,     Pondering,    Uci,     "RHMMHNAODhHHHHHHHHHHHHOHHHH"},
+    {"xboard pondering", JobKind::Search,     Pondering,    Xboard,  "RPNNNNNNNNCDhNNNNNNNNNNNNNN"},
+    {"analysis",         JobKind::Search,     Analyzing,    Xboard,  "RPDAANDODDDDrruuSBAADDOxxKK"},
+    {"EPD runner",       JobKind::Search,     EpdTesting,   Console, "RHHHHNHHHHHHHHHHHBAAHHHHHHH"},
+    {"perft",            JobKind::Perft,      NotSearching, Console, "RHHAHHHHHHHHHHHHHHAAHHHHHHH"},
+    {"bench",            JobKind::Bench,      NotSearching, Console, "RHHHHHHHHHHHHHHHHHHHHHHHHHH"},
+    {"mirror test",      JobKind::MirrorTest, NotSearching, Console, "RHHHHHHHHHHHHHHHHHHHHHHHHHH"},
 };
 // clang-format on
 
@@ -84,6 +86,7 @@ struct Effect {
     std::deque<std::string> pending, held;
     SearchState state;
     int32_t multiPv, timeBudget;
+    uint64_t tableEntries;
 };
 
 // Serves the line to a job of the case's kind that waits for its stop, then ends the job.
@@ -104,6 +107,7 @@ Effect Serve(const JobCase& job, const char* text) {
     effect.stop = stopRequest;
     effect.state = searchState;
     effect.multiPv = multiPvSetting;
+    effect.tableEntries = hashSize;
     effect.timeBudget = moveLimits.timeBudget;
     StopJob(StopAbort);
     AwaitJobEnd();
@@ -120,6 +124,7 @@ Effect Serve(const JobCase& job, const char* text) {
 }  // namespace
 
 TEST(JobRules, EveryKindOfJobByEveryKindOfLine) {
+    uint64_t entries = hashSize;
     for (const JobCase& job : Jobs) {
         ASSERT_EQ(strlen(job.effects), LineCount) << job.name;
         for (size_t i = 0; i < LineCount; ++i) {
@@ -156,6 +161,8 @@ TEST(JobRules, EveryKindOfJobByEveryKindOfLine) {
                     EXPECT_EQ(effect.printed, "") << where;
             }
             EXPECT_EQ(effect.multiPv, code == 'O' ? 3 : 1) << where;
+            // No job takes Hash: the table stays.
+            EXPECT_EQ(effect.tableEntries, entries) << where;
             EXPECT_EQ(effect.timeBudget, code == 'C' ? 5000 : 0) << where;
             EXPECT_EQ(effect.state == Thinking && job.state == Pondering, code == 'h') << where;
         }

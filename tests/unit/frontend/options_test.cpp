@@ -142,7 +142,7 @@ TEST_F(Options, XboardAnnouncesEveryRowInItsForm) {
             if (words == "button") continue;
             std::string value = words.substr(words.find(' ') + 1);
             value = value.substr(0, value.find(' '));
-            SetXboardOption(("option " + body.substr(0, type) + "=" + value).c_str(), false);
+            SetOptionLine(("option " + body.substr(0, type) + "=" + value).c_str(), false);
         }
         EXPECT_TRUE(Settings::Now() == atStart) << contents;
     }
@@ -176,8 +176,8 @@ TEST_F(Options, XboardOptionLinesGoThroughTheRows) {
     }
     // During a search only the rows marked for it are taken.
     ResizeHash(32);
-    SetXboardOption("option Hash=2", /*duringSearch*/ true);
-    SetXboardOption("option MultiPV=2", /*duringSearch*/ true);
+    SetOptionLine("option Hash=2", /*duringSearch*/ true);
+    SetOptionLine("option MultiPV=2", /*duringSearch*/ true);
     EXPECT_NEAR(HashMegabytes(), 32, 0.01);
     EXPECT_EQ(multiPvSetting.load(), 2);
     // The button, and cores through the Threads row.
@@ -278,5 +278,129 @@ TEST_F(Options, ClearHashButtonAndNewGameEmptyTheTable) {
         ASSERT_TRUE(FindHashEntry(pos, entry));
         ExecuteLine(line);
         EXPECT_FALSE(FindHashEntry(pos, entry)) << line;
+    }
+}
+
+namespace {
+
+// Rows of the types no engine option has yet, each keeping its value here.
+std::string bookFile, logFile, style;
+const char* const StyleChoices[] = {"Solid", "Normal", "Very Risky", nullptr};
+const Option TextRows[] = {
+    StringOption("Book File", "book.bin", "BookFile",
+                 [](const std::string& text) { bookFile = text; }),
+    StringOption("Log", "", nullptr, [](const std::string& text) { logFile = text; }),
+    ComboOption("Style", "Normal", StyleChoices, "Style",
+                [](const std::string& text) { style = text; }),
+};
+
+class TextOptions : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        savedMode = protocolMode;
+        protocolMode = Uci;
+        ConfigTable empty{};
+        ApplyConfigOptions(empty, table);
+        logFile = "";
+    }
+    void TearDown() override { protocolMode = savedMode; }
+    std::string Printed(OptionForm form) {
+        testing::internal::CaptureStdout();
+        PrintOptions(form, table);
+        return testing::internal::GetCapturedStdout();
+    }
+    OptionTable table = {TextRows, std::size(TextRows), {}};
+    ProtocolMode savedMode;
+};
+
+}  // namespace
+
+// Each form as the protocol writes it: UCI's "<empty>" for no text, xboard's star on the
+// combo's value; the Talun.ini value is set and announced as the default.
+TEST_F(TextOptions, AnnouncedInBothForms) {
+    struct Case {
+        const char* config;
+        const char *bookFile, *style, *uci, *xboard;
+    } cases[] = {
+        {"", "book.bin", "Normal",
+         "option name Book File type string default book.bin\n"
+         "option name Log type string default <empty>\n"
+         "option name Style type combo default Normal var Solid var Normal var Very Risky\n",
+         "feature option=\"Book File -string book.bin\"\n"
+         "feature option=\"Log -string \"\n"
+         "feature option=\"Style -combo Solid /// *Normal /// Very Risky\"\n"},
+        {"BookFile other.bin\nStyle sOLID\n", "other.bin", "Solid",
+         "option name Book File type string default other.bin\n"
+         "option name Log type string default <empty>\n"
+         "option name Style type combo default Solid var Solid var Normal var Very Risky\n",
+         "feature option=\"Book File -string other.bin\"\n"
+         "feature option=\"Log -string \"\n"
+         "feature option=\"Style -combo *Solid /// Normal /// Very Risky\"\n"},
+    };
+    for (const Case& c : cases) {
+        ConfigFile config(c.config);
+        ApplyConfigOptions(config.table, table);
+        EXPECT_EQ(bookFile, c.bookFile) << c.config;
+        EXPECT_EQ(style, c.style) << c.config;
+        EXPECT_EQ(Printed(OptionForm::Uci), c.uci) << c.config;
+        EXPECT_EQ(Printed(OptionForm::Xboard), c.xboard) << c.config;
+    }
+}
+
+// A choice the file does not offer is refused with a word, and the row keeps its start.
+TEST_F(TextOptions, TalunIniComboThatIsNoChoice) {
+    ConfigFile config("Style Wild\n");
+    testing::internal::CaptureStdout();
+    ApplyConfigOptions(config.table, table);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "info string Style: Wild is not one of its choices\n");
+    EXPECT_EQ(style, "Normal");
+    EXPECT_NE(Printed(OptionForm::Uci).find("type combo default Normal "), std::string::npos);
+}
+
+TEST_F(TextOptions, ValuesRunToTheEndOfTheLine) {
+    struct Case {
+        const char* line;
+        const char* bookFile;
+        const char* style;
+        const char* printed;
+    } cases[] = {
+        {"setoption name Book File value my books/main book.bin", "my books/main book.bin",
+         "Normal", ""},
+        {"setoption  name  book  file  value  a  b  ", "a  b", "Normal", ""},
+        {"setoption name Book File value <empty>", "", "Normal", ""},
+        {"setoption name Book File value", "book.bin", "Normal", ""},
+        {"setoption name Book File", "book.bin", "Normal", ""},
+        {"setoption name Book value x", "book.bin", "Normal", ""},
+        {"option Book File=x y.bin", "x y.bin", "Normal", ""},
+        {"option book file=", "", "Normal", ""},
+        {"option Book File", "book.bin", "Normal", ""},
+        {"setoption name Style value very risky", "book.bin", "Very Risky", ""},
+        {"option Style=SOLID", "book.bin", "Solid", ""},
+        {"setoption name Style value Very", "book.bin", "Normal",
+         "info string Style: Very is not one of its choices\n"},
+        {"setoption name Style value <empty>", "book.bin", "Normal",
+         "info string Style: <empty> is not one of its choices\n"},
+        {"option Style=", "book.bin", "Normal", ""},
+    };
+    for (const Case& c : cases) {
+        bookFile = "book.bin";
+        style = "Normal";
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(SetOptionLine(c.line, false, table)) << c.line;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.line;
+        EXPECT_EQ(bookFile, c.bookFile) << c.line;
+        EXPECT_EQ(style, c.style) << c.line;
+    }
+}
+
+// During a search the text rows wait for its end, in either form.
+TEST_F(TextOptions, DuringASearchTheyWait) {
+    for (const char* line : {"setoption name Log value x", "option Log=x"}) {
+        EXPECT_FALSE(SetOptionLine(line, /*duringSearch*/ true, table)) << line;
+        EXPECT_EQ(logFile, "") << line;
+        EXPECT_TRUE(SetOptionLine(line, /*duringSearch*/ false, table)) << line;
+        EXPECT_EQ(logFile, "x") << line;
+        logFile = "";
     }
 }
