@@ -25,6 +25,7 @@
 #include "frontend/uci.h"
 #include "harness.h"
 #include "search/searchstate.h"
+#include "search/sharedsearch.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "search/searchrequest.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
+#include "search/sharedsearch.h"
 #include "search/threadpool.h"
 #include "search/tt.h"
 

@@ -11,6 +11,7 @@
 #include "search/searchrequest.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
+#include "search/sharedsearch.h"
 #include "search/threadpool.h"
 #include "search/tt.h"
 
@@ -105,12 +106,12 @@ void RunEpdSuite(FILE* file, const EpdSettings& settings, const TextSink& out) {
         if (settings.show) settings.show(pos);
         double time = 0.0;
         RunEpdPosition(pos, line.c_str(), settings, total, solved, time, out);
-        if (stopRequest == StopQuit) break;
+        if (sharedSearch.stop == StopQuit) break;
         sumSquares += time * time;
         Print(out, "\nScore: %d / ", solved);
         Print(out, "%d\n", total);
         Print(out, "<Sq. time> = %lf\n\n", sumSquares / total);
-        if (stopRequest == StopAbort) break;
+        if (sharedSearch.stop == StopAbort) break;
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include "board/textfile.h"
 #include "eval/evaluate.h"
-#include "search/searchstate.h"
+#include "search/sharedsearch.h"
 
 namespace {
 

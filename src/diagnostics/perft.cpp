@@ -7,7 +7,7 @@
 #include "board/makemove.h"
 #include "board/move.h"
 #include "board/movegen.h"
-#include "search/searchstate.h"
+#include "search/sharedsearch.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "board/bitboard.h"
 #include "eval/pawns.h"
 
-int PawnPst[64];
 int KnightPst[64];
 int BishopPst[64];
 int KingMiddlePst[64];

@@ -8,9 +8,8 @@ struct PawnTable;
 constexpr int LazyMargin = 150;
 constexpr int BishopPairBonus = 50;
 
-// Derived tables, filled by InitEvalTables; indexed from White's side (Black looks them up
-// at the mirrored square).
-extern int PawnPst[64];
+// Derived tables, filled by InitEvalTables (with PawnPst of pawns.h); indexed from White's
+// side (Black looks them up at the mirrored square).
 extern int KnightPst[64];
 extern int BishopPst[64];
 extern int KingMiddlePst[64];

@@ -1,7 +1,8 @@
 #include "eval/pawns.h"
 
 #include "board/bitboard.h"
-#include "eval/evaluate.h"
+
+int PawnPst[64];
 
 namespace {
 

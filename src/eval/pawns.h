@@ -8,6 +8,9 @@
 
 constexpr int PawnTableSize = 8192;
 
+// The square bonus of a pawn, filled by InitEvalTables; from White's side.
+extern int PawnPst[64];
+
 // Index 0 and 9 are the files beside the board; board file f is index f + 1.
 struct PawnFile {
     int8_t whiteRear;  // largest row of a white pawn, 0 when there is none

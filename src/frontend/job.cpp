@@ -10,6 +10,7 @@
 
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
+#include "search/sharedsearch.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ Job job;
 void StartJob(JobKind kind, SearchState state, std::function<void()> work) {
     if (job.finished[0] < 0 && pipe(job.finished) != 0) abort();
     if (kind == JobKind::Search) BeginSearch(state);
-    stopRequest = NoStop;
+    sharedSearch.stop = NoStop;
     job.kind = kind;
     job.takesLines = true;
     job.board = gamePosition;
@@ -70,7 +71,7 @@ void AwaitJobEnd() {
     PutBackInputLines(job.held);
     std::function<void()> then = std::move(job.then);
     job.then = nullptr;
-    if (then && stopRequest != StopQuit) then();
+    if (then && sharedSearch.stop != StopQuit) then();
 }
 
 bool JobTakesLines(const std::function<void()>& applyRules) {
@@ -83,7 +84,7 @@ bool JobTakesLines(const std::function<void()>& applyRules) {
 
 void StopJob(StopRequest request) {
     std::lock_guard<std::recursive_mutex> guard(job.lock);
-    stopRequest = request;
+    sharedSearch.stop = request;
     job.takesLines = false;
     job.lineServed.notify_all();
 }
@@ -100,7 +101,7 @@ Position JobBoard() {
 StopRequest CloseJobInput() {
     std::lock_guard<std::recursive_mutex> guard(job.lock);
     job.takesLines = false;
-    return stopRequest;
+    return sharedSearch.stop;
 }
 
 void AwaitLineEffect(const std::function<bool()>& done) {

@@ -9,6 +9,7 @@
 #include "board/position.h"
 #include "frontend/input.h"
 #include "search/searchstate.h"
+#include "search/sharedsearch.h"
 
 // The kind of search a Search job runs is searchState's.
 enum class JobKind { None, Search, Perft, Bench, MirrorTest };

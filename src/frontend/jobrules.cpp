@@ -15,6 +15,7 @@
 #include "frontend/xboard.h"
 #include "search/searchrequest.h"
 #include "search/searchstate.h"
+#include "search/sharedsearch.h"
 
 namespace {
 

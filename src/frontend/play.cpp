@@ -20,6 +20,7 @@
 #include "search/search.h"
 #include "search/searchrequest.h"
 #include "search/searchthread.h"
+#include "search/sharedsearch.h"
 #include "search/strength.h"
 #include "search/tableline.h"
 #include "search/threadpool.h"
@@ -122,7 +123,7 @@ void KeepLimitsOfMove() {
 // The pondering wait: until the interface answers, sends "ponderhit", or (for an infinite
 // search) "stop".
 bool AnsweredOrHit() {
-    return stopRequest != NoStop || (searchState != Pondering && !goInfinite);
+    return sharedSearch.stop != NoStop || (searchState != Pondering && !goInfinite);
 }
 
 void PonderOnOpponentsTime(Move expected);
@@ -146,7 +147,7 @@ void Ponder(const SearchRequest& request, Move expected) {
     }
     SearchResult result = RunSearch(request);
     // A search that ended by itself still waits for the opponent's move.
-    AwaitLineEffect([] { return stopRequest != NoStop || searchState != Pondering; });
+    AwaitLineEffect([] { return sharedSearch.stop != NoStop || searchState != Pondering; });
     StopRequest ended = CloseJobInput();
     KeepLimitsOfMove();
     if (ended == StopAbort || ended == StopQuit) return;
@@ -271,7 +272,7 @@ void StartAnalysis() {
         PrintFenLine(root);
         // An analysis that ran out of depths still waits for the line that ends it.
         if (RunSearch(request).ended == NoStop) {
-            AwaitLineEffect([] { return stopRequest != NoStop; });
+            AwaitLineEffect([] { return sharedSearch.stop != NoStop; });
         }
     });
 }

@@ -9,12 +9,11 @@
 #include "search/busymoves.h"
 #include "search/rootsearch.h"
 #include "search/searchhooks.h"
+#include "search/sharedsearch.h"
 #include "search/strength.h"
-#include "search/threadpool.h"
 
 namespace {
 
-constexpr int MaxIterationDepth = 64;
 constexpr int AspirationWindow = 100;
 
 int32_t SaturatingAdd(int32_t a, int32_t b) {
@@ -37,41 +36,16 @@ bool IterationLimitReached(int depth, int score) {
     return GoalReached(depth, score);
 }
 
-// The threads searching each depth at this moment.
-std::atomic<int> searchersAt[MaxIterationDepth];
-
 // The depth a helper searches next: the first from depth on that fewer than half the
 // threads are searching, so that the threads spread over the depths ahead of the main
 // search instead of walking its tree in step.
 int SpreadDepth(int depth) {
     int threads = ThreadCount();
     while (depth + 1 < MaxIterationDepth &&
-           2 * searchersAt[depth].load(std::memory_order_relaxed) >= threads) {
+           2 * sharedSearch.searchersAt[depth].load(std::memory_order_relaxed) >= threads) {
         ++depth;
     }
     return depth;
-}
-
-// The deepest iteration any thread of this search has finished inside its window.
-struct FinishedIteration {
-    std::mutex lock;
-    int depth = 0;
-    int score = 0;
-    int thread = 0;
-    MoveLine line;
-};
-
-FinishedIteration deepest;
-
-// True when the iteration is the deepest finished so far, which is then kept.
-bool RecordFinishedIteration(const SearchThread& t, int depth, int score) {
-    std::lock_guard<std::mutex> guard(deepest.lock);
-    if (depth <= deepest.depth) return false;
-    deepest.depth = depth;
-    deepest.score = score;
-    deepest.thread = t.index;
-    deepest.line = t.pv[0];
-    return true;
 }
 
 // A helper that has finished an iteration deeper than the main search's line gives the
@@ -82,7 +56,8 @@ bool TakeDeeperIteration(SearchThread& t, const Position& root, int lineDepth,
                          SearchResult& result) {
     if (!shareWork || activeSearch.multiPV != 1) return false;
     {
-        std::lock_guard<std::mutex> guard(deepest.lock);
+        std::lock_guard<std::mutex> guard(sharedSearch.deepestLock);
+        const FinishedIteration& deepest = sharedSearch.deepest;
         if (deepest.thread == t.index || deepest.depth <= lineDepth) return false;
         result.depth = deepest.depth;
         result.score = deepest.score;
@@ -97,13 +72,6 @@ bool TakeDeeperIteration(SearchThread& t, const Position& root, int lineDepth,
 }
 
 }  // namespace
-
-void ForgetFinishedIterations() {
-    std::lock_guard<std::mutex> guard(deepest.lock);
-    deepest.depth = 0;
-    deepest.thread = 0;
-    deepest.line.clear();
-}
 
 Move FirstLegalMove(Position& pos) {
     MoveList list;
@@ -144,9 +112,9 @@ SearchResult IterativeDeepening(SearchThread& t, const Position& root) {
          ++t.iterationDepth) {
         if (!main) t.iterationDepth = SpreadDepth(t.iterationDepth);
         int depth = t.iterationDepth;
-        searchersAt[depth].fetch_add(1, std::memory_order_relaxed);
+        sharedSearch.searchersAt[depth].fetch_add(1, std::memory_order_relaxed);
         int score = RootSearch(t, root, alpha, beta, depth);
-        searchersAt[depth].fetch_sub(1, std::memory_order_relaxed);
+        sharedSearch.searchersAt[depth].fetch_sub(1, std::memory_order_relaxed);
         if (StopRequested()) {
             // Stopped in its first iteration, the main search plays the best of the root
             // moves it has searched, if any.
@@ -164,7 +132,7 @@ SearchResult IterativeDeepening(SearchThread& t, const Position& root) {
             alpha = score - AspirationWindow / 2;
             beta = score + AspirationWindow / 2;
             // Without helpers nothing reads the record.
-            bool deepestYet = shareWork && RecordFinishedIteration(t, depth, score);
+            bool deepestYet = shareWork && RecordFinishedIteration(t.index, depth, score, t.pv[0]);
             // A pondering search has no limits until the expected move is played.
             if (searchState == Thinking && (main ? IterationLimitReached(depth, score)
                                                  : deepestYet && GoalReached(depth, score))) {
@@ -197,10 +165,10 @@ SearchResult IterativeDeepening(SearchThread& t, const Position& root) {
         }
         if (playing && score >= MateIn(t.iterationDepth)) break;
     }
-    if (main && stopRequest != StopAbort && stopRequest != StopQuit) {
+    if (main && sharedSearch.stop != StopAbort && sharedSearch.stop != StopQuit) {
         TakeDeeperIteration(t, root, lineDepth, result);
     }
     result.line = t.bestLine;
-    result.ended = stopRequest;
+    result.ended = sharedSearch.stop;
     return result;
 }

@@ -9,14 +9,12 @@
 #include "search/searchrequest.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
+#include "search/sharedsearch.h"
 
 // Searches root in the way searchState names (a game move, analysis or a test position)
 // until a limit of the search in progress, a stop request or the last depth; every iteration
 // is reported through its hooks. The caller resets the thread first.
 SearchResult IterativeDeepening(SearchThread& thread, const Position& root);
-
-// Starts a search without the iterations the last one finished; before its threads start.
-void ForgetFinishedIterations();
 
 // The first legal move of the position in generation order, or 0 when it has none.
 Move FirstLegalMove(Position& pos);

@@ -9,6 +9,7 @@
 #include "search/ordering.h"
 #include "search/search.h"
 #include "search/searchrequest.h"
+#include "search/sharedsearch.h"
 #include "search/strength.h"
 #include "search/tt.h"
 

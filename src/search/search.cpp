@@ -11,8 +11,8 @@
 #include "search/searchstate.h"
 #include "search/searchthread.h"
 #include "search/see.h"
+#include "search/sharedsearch.h"
 #include "search/strength.h"
-#include "search/threadpool.h"
 #include "search/tt.h"
 
 NodeObserver alphaBetaObserver = nullptr;

@@ -10,6 +10,7 @@
 #include "board/position.h"
 #include "search/searchhooks.h"
 #include "search/searchstate.h"
+#include "search/sharedsearch.h"
 
 struct SearchLimits {
     int32_t timeBudget;

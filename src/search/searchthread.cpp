@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "search/driver.h"
+#include "search/sharedsearch.h"
 #include "search/tt.h"
 
 SearchThread& MainSearchThread() {

@@ -10,7 +10,7 @@
 #include "search/searchrequest.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
-#include "search/threadpool.h"
+#include "search/sharedsearch.h"
 
 int32_t NpsForElo(int elo) {
     double nps = 200000.0 * std::pow(10.0, (double(elo) - 2100.0) / 400.0);

@@ -70,14 +70,14 @@ SearchResult SearchOnAllThreads(SearchThread& main, const Position& root) {
     // asked for a stop meanwhile.
     StopRequest none = NoStop;
     bool stoppedHelpers =
-        result.ended == NoStop && stopRequest.compare_exchange_strong(none, StopHelpers);
+        result.ended == NoStop && sharedSearch.stop.compare_exchange_strong(none, StopHelpers);
     {
         std::unique_lock<std::mutex> lock(pool.mutex);
         pool.helperFinished.wait(lock, [] { return pool.helpersSearching == 0; });
     }
     shareWork = false;
     StopRequest helpers = StopHelpers;
-    if (stoppedHelpers) stopRequest.compare_exchange_strong(helpers, NoStop);
+    if (stoppedHelpers) sharedSearch.stop.compare_exchange_strong(helpers, NoStop);
     main.helperNodes = HelperNodes();
     return result;
 }
@@ -86,10 +86,6 @@ SearchResult SearchOnAllThreads(SearchThread& main, const Position& root) {
 
 int MaxThreadCount() {
     return std::max(64, int(std::thread::hardware_concurrency()));
-}
-
-int ThreadCount() {
-    return int(pool.helpers.size()) + 1;
 }
 
 void SetThreadCount(int count) {
@@ -111,6 +107,10 @@ void SetThreadCount(int count) {
         helper->searched = pool.searchNumber;
         helper->thread = std::thread(HelperLoop, helper);
     }
+    sharedSearch.helperNodes.clear();
+    for (const std::unique_ptr<Helper>& helper : helpers) {
+        sharedSearch.helperNodes.push_back(&helper->record.nodes);
+    }
 }
 
 SearchResult RunSearch(const SearchRequest& request) {
@@ -122,11 +122,4 @@ SearchResult RunSearch(const SearchRequest& request) {
     // Emptying a large table takes longer than a short search's time.
     if (!request.clockStarted) StartSearchClock();
     return SearchOnAllThreads(main, request.root);
-}
-
-uint64_t HelperNodes() {
-    uint64_t nodes = 0;
-    for (const std::unique_ptr<Helper>& helper : pool.helpers)
-        nodes += helper->record.nodes.Published();
-    return nodes;
 }

@@ -10,21 +10,18 @@
 #include "search/driver.h"
 #include "search/searchrequest.h"
 #include "search/searchthread.h"
+#include "search/sharedsearch.h"
 
 // 64, or the number of cores when there are more.
 int MaxThreadCount();
-// The threads a search runs on, the main one included; 1 until set.
-int ThreadCount();
-// Held between 1 and MaxThreadCount(). Only between searches.
+// Held between 1 and MaxThreadCount(); ThreadCount() tells it. Only between searches.
 void SetThreadCount(int count);
 
 // Searches the request: the deepening loop of the main search, on the caller's thread, with
 // every helper beside it, from fresh ordering tables (and a fresh table when asked); returns
-// once the helpers have stopped too, with stopRequest as the main search left it.
+// once the helpers have stopped too, with the stop request as the main search left it.
 SearchResult RunSearch(const SearchRequest& request);
 
-// The nodes the helpers have searched so far in this search (or the last one).
-uint64_t HelperNodes();
 // The main search's nodes and the helpers'.
 inline uint64_t SearchedNodes(const SearchThread& main) {
     return main.nodes + HelperNodes();

@@ -16,6 +16,7 @@
 #include "frontend/play.h"
 #include "frontend/timecontrol.h"
 #include "search/searchstate.h"
+#include "search/sharedsearch.h"
 #include "search/tt.h"
 
 namespace {
@@ -97,14 +98,15 @@ Effect Serve(const JobCase& job, const char* text) {
     pendingCommands.clear();
     multiPvSetting = 1;
     SetMoveLimits(0, 0, 0, 0, 0);
-    StartJob(job.kind, job.state, [] { AwaitLineEffect([] { return stopRequest != NoStop; }); });
+    StartJob(job.kind, job.state,
+             [] { AwaitLineEffect([] { return sharedSearch.stop != NoStop; }); });
     InputLine line = {text, true, true};
     inputIsPipe = true;  // no highlight codes in the board
     testing::internal::CaptureStdout();
     EXPECT_TRUE(ServeDuringJob(&line));
     Effect effect;
     effect.printed = testing::internal::GetCapturedStdout();
-    effect.stop = stopRequest;
+    effect.stop = sharedSearch.stop;
     effect.state = searchState;
     effect.multiPv = multiPvSetting;
     effect.tableEntries = hashSize;
@@ -172,7 +174,7 @@ TEST(JobRules, EveryKindOfJobByEveryKindOfLine) {
 TEST(JobRules, AStoppedJobTakesNoMoreLines) {
     for (const char* stop : {"stop", "?"}) {
         StartJob(JobKind::Search, Thinking,
-                 [] { AwaitLineEffect([] { return stopRequest != NoStop; }); });
+                 [] { AwaitLineEffect([] { return sharedSearch.stop != NoStop; }); });
         InputLine line = {stop, true, true}, later = {"isready", true, true};
         EXPECT_TRUE(ServeDuringJob(&line));
         testing::internal::CaptureStdout();
@@ -186,7 +188,7 @@ TEST(JobRules, AStoppedJobTakesNoMoreLines) {
 TEST(JobRules, AJobThatClosedItsInputTakesNoMoreLines) {
     StartJob(JobKind::Search, Thinking, [] {
         CloseJobInput();
-        AwaitLineEffect([] { return stopRequest != NoStop; });
+        AwaitLineEffect([] { return sharedSearch.stop != NoStop; });
     });
     InputLine line = {"isready", true, true};
     // Until the job has closed its input the line may still reach it.

@@ -20,6 +20,7 @@
 #include "search/rootsearch.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
+#include "search/sharedsearch.h"
 #include "search/strength.h"
 #include "search/tt.h"
 
@@ -387,7 +388,7 @@ std::string UciReportOfOneIteration(const char* fen, int depth) {
     request.multiPV = multiPvSetting;
     AdoptRequest(request);
     searchState = NotSearching;
-    stopRequest = NoStop;
+    sharedSearch.stop = NoStop;
     MainSearchThread().nodes = 0;
     MainSearchThread().bestLine.clear();  // keeps the limits out of the search
     StartSearchClock();

@@ -10,6 +10,7 @@
 #include "frontend/commandloop.h"
 #include "search/searchrequest.h"
 #include "search/searchstate.h"
+#include "search/sharedsearch.h"
 #include "search_fixture.h"
 
 namespace {
@@ -21,7 +22,7 @@ class RootSearchTest : public ::testing::Test {
         savedMode = protocolMode;
         protocolMode = Console;
         AdoptRequest(RequestFor(Position(), Analyzing));
-        stopRequest = NoStop;
+        sharedSearch.stop = NoStop;
         Thread().bestLine.clear();
         Thread().nodes = 0;
         StartSearchClock();
@@ -105,7 +106,7 @@ TEST_F(RootSearchTest, ManyLegalMovesStopAtTheLastSlot) {
 }
 
 TEST_F(RootSearchTest, StopDuringTheSearchReturnsAlpha) {
-    stopRequest = StopMove;
+    sharedSearch.stop = StopMove;
     EXPECT_EQ(Search("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", -123, Infinity, 3),
               -123);
 }

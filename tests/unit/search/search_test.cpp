@@ -5,6 +5,7 @@
 #include "board/attacks.h"
 #include "eval/evaluate.h"
 #include "search/rootsearch.h"
+#include "search/sharedsearch.h"
 #include "search_fixture.h"
 
 namespace {
@@ -34,7 +35,7 @@ class Search : public testing::Test {
         alphaBetaObserver = nullptr;
         AdoptRequest(SearchRequest());
         searchState = NotSearching;
-        stopRequest = NoStop;
+        sharedSearch.stop = NoStop;
         Thread().bestLine.clear();
     }
     // Records every full-width node of one AlphaBeta call on fen.
@@ -371,25 +372,25 @@ TEST_F(Search, LimitsActFromTheFirstNode) {
     // Without a best line, in the first iteration, the node limit stops the search too.
     prepare(Thinking, 100, 0, false);
     RootSearch(Thread(), start, -Infinity, Infinity, 4);
-    EXPECT_EQ(stopRequest, StopMove);
+    EXPECT_EQ(sharedSearch.stop, StopMove);
     EXPECT_LT(Thread().nodes, 400u);
     // With one the search stops after the limit and leaves the position as it was.
     prepare(Thinking, 100, 0, true);
     RootSearch(Thread(), start, -Infinity, Infinity, 4);
-    EXPECT_EQ(stopRequest, StopMove);
+    EXPECT_EQ(sharedSearch.stop, StopMove);
     EXPECT_EQ(Thread().position.hash, start.hash);
     EXPECT_EQ(Thread().position.undoCount, start.undoCount);
     EXPECT_LT(Thread().nodes, 400u);
     // Analysis ignores the limits.
     prepare(Analyzing, 100, 0, true);
     RootSearch(Thread(), start, -Infinity, Infinity, 3);
-    EXPECT_EQ(stopRequest, NoStop);
+    EXPECT_EQ(sharedSearch.stop, NoStop);
     // The hard time limit stops it too.
     prepare(EpdTesting, 0, 1, true);
     while (ElapsedMs() < 2) {
     }
     RootSearch(Thread(), start, -Infinity, Infinity, 3);
-    EXPECT_EQ(stopRequest, StopMove);
+    EXPECT_EQ(sharedSearch.stop, StopMove);
 }
 
 TEST_F(Search, AWildFirstIterationEndsAtTheNodeLimit) {

@@ -7,6 +7,7 @@
 #include "search/searchrequest.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
+#include "search/sharedsearch.h"
 
 namespace {
 
@@ -15,14 +16,14 @@ class Throttle : public ::testing::Test {
    protected:
     void SetUp() override {
         savedState = searchState;
-        savedStop = stopRequest;
+        savedStop = sharedSearch.stop;
         MainSearchThread().bestLine.clear();  // the input is left alone while no line exists
-        stopRequest = NoStop;
+        sharedSearch.stop = NoStop;
     }
     void TearDown() override {
         AdoptRequest(SearchRequest());
         searchState = savedState;
-        stopRequest = savedStop;
+        sharedSearch.stop = savedStop;
         MainSearchThread().nodes = 0;
     }
     SearchState savedState;
@@ -123,7 +124,7 @@ TEST_F(Throttle, SpeedOfZeroOrBelowIsTheSlowestSpeed) {
 
 TEST_F(Throttle, StopRequestEndsASleep) {
     AdoptLimited(Analyzing, 1);
-    stopRequest = StopAbort;
+    sharedSearch.stop = StopAbort;
     MainSearchThread().nodes = 100;
     StartSearchClock();
     ThrottleSpeed(MainSearchThread());

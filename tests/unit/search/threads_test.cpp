@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "search/busymoves.h"
+#include "search/sharedsearch.h"
 #include "search/strength.h"
 #include "search/threadpool.h"
 #include "search_fixture.h"
@@ -38,7 +39,7 @@ class Threads : public testing::Test {
    protected:
     void TearDown() override {
         SetThreadCount(1);
-        stopRequest = NoStop;
+        sharedSearch.stop = NoStop;
         ResizeHash(32);
     }
 };
@@ -203,14 +204,14 @@ TEST_F(Threads, StopEndsEverySearchThreadAtOnce) {
         std::thread interface([&stopTime] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             stopTime = Clock::now();
-            stopRequest = StopMove;
+            sharedSearch.stop = StopMove;
         });
         SearchResult result = RunSearch(request);
         auto returned = Clock::now();
         interface.join();
         searchState = NotSearching;
         EXPECT_EQ(result.ended, StopMove);
-        EXPECT_EQ(stopRequest, StopMove);  // what ended the main search, as before
+        EXPECT_EQ(sharedSearch.stop, StopMove);  // what ended the main search, as before
         double waitedMs = std::chrono::duration<double, std::milli>(returned - stopTime).count();
         // A few milliseconds on a quiet machine; the bound leaves room for the sanitizers.
         EXPECT_LT(waitedMs, 500.0) << (limited ? "limited" : "full speed");

@@ -1,0 +1,63 @@
+// What the threads of a search share besides the transposition table: the stop request, the
+// deepest iteration any of them has finished, the number searching each depth and the
+// helpers' node counts. One search runs at a time, so there is one record.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "search/moveline.h"
+#include "search/nodecount.h"
+
+constexpr int MaxIterationDepth = 64;
+
+// StopMove: end the search and play or report what it has; StopAbort: end it and drop the
+// result; StopQuit: end it and then the program; StopHelpers: the main search ended by
+// itself and its helpers are to stop.
+enum StopRequest : int { NoStop = 0, StopAbort = 1, StopMove = 2, StopQuit = 3, StopHelpers = 4 };
+
+// An iteration finished inside its window, by the thread of that index.
+struct FinishedIteration {
+    int depth = 0;
+    int score = 0;
+    int thread = 0;
+    MoveLine line;
+};
+
+struct SharedSearch {
+    // Changes while every thread reads it: the front end sets any request (for every long
+    // job, not only searches), the search only asks itself to stop (StopItself), which leaves
+    // a request of the front end in force.
+    std::atomic<StopRequest> stop{NoStop};
+    std::mutex deepestLock;
+    // The deepest so far in this search; under deepestLock.
+    FinishedIteration deepest;
+    std::atomic<int> searchersAt[MaxIterationDepth] = {};
+    // One per helper; the thread pool changes the list between searches only.
+    std::vector<const NodeCount*> helperNodes;
+};
+
+extern SharedSearch sharedSearch;
+
+// The searches' test of the stop request: a relaxed read, since the request carries no data
+// with it and every thread looks again a few nodes later.
+inline bool StopRequested() {
+    return sharedSearch.stop.load(std::memory_order_relaxed) != NoStop;
+}
+// The search's own stop at its limits: StopMove, unless a stop has been asked already.
+void StopItself();
+// Forgets a stop the last search of a job gave itself, before the job's next search; a stop
+// asked by the front end stays.
+void ForgetOwnStop();
+
+// The threads a search runs on, the main one included.
+int ThreadCount();
+// The nodes the helpers have searched so far in this search (or the last one).
+uint64_t HelperNodes();
+
+// A new search, before its threads start: no iteration finished yet.
+void ForgetFinishedIterations();
+// True when the iteration is the deepest finished so far, which is then kept.
+bool RecordFinishedIteration(int thread, int depth, int score, const MoveLine& line);
