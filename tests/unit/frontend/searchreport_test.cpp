@@ -112,14 +112,17 @@ TEST_F(SearchOutput, ConsoleTimeColumnIsCentiseconds) {
     protocolMode = Console;
     StartSearchClock();
     SleepMs(120);
+    int32_t before = ElapsedMs();
     testing::internal::CaptureStdout();
     PrintSearchLine({start, Thread(), 1, 0, ""});
     std::string text = testing::internal::GetCapturedStdout();
+    int32_t after = ElapsedMs();
     ASSERT_GT(text.size(), 23u);
     EXPECT_EQ(text.substr(0, 14), "  1         0 ");
+    // The clock as it read while the line was printed, however late that was.
     int centiseconds = std::stoi(text.substr(14, 9));
-    EXPECT_GE(centiseconds, 12);
-    EXPECT_LT(centiseconds, 60);
+    EXPECT_GE(centiseconds, before / 10);
+    EXPECT_LE(centiseconds, after / 10);
 }
 
 TEST_F(SearchOutput, BlackToMoveStartsWithEllipsis) {

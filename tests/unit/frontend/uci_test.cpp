@@ -1,10 +1,11 @@
 #include "frontend/uci.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -249,19 +250,16 @@ TEST_F(UciCommands, SetOptionHashResizesTheTable) {
     }
 }
 
-// Whether a thread of this process is named so (the thread that faults in a new table's
-// pages names itself).
-bool ThreadNamed(const std::string& name) {
-    DIR* tasks = opendir("/proc/self/task");
-    if (!tasks) return false;
-    bool found = false;
-    while (const dirent* task = readdir(tasks)) {
-        std::ifstream comm(std::string("/proc/self/task/") + task->d_name + "/comm");
-        std::string text;
-        if (std::getline(comm, text) && text == name) found = true;
-    }
-    closedir(tasks);
-    return found;
+// Whether every page of the table is in memory. (That the faulting thread is gone cannot be
+// told at once: a joined thread stays listed in /proc for a moment after it has ended.)
+bool TableFaultedIn() {
+    uintptr_t pageBytes = uintptr_t(sysconf(_SC_PAGESIZE));
+    uintptr_t begin = uintptr_t(hashEntries) & ~(pageBytes - 1);
+    uintptr_t end = uintptr_t(hashEntries + hashSize);
+    std::vector<unsigned char> resident((end - begin + pageBytes - 1) / pageBytes);
+    if (mincore(reinterpret_cast<void*>(begin), end - begin, resident.data()) != 0) return false;
+    return std::all_of(resident.begin(), resident.end(),
+                       [](unsigned char page) { return page & 1; });
 }
 
 TEST_F(UciCommands, ReadyOnlyOnceANewTableIsFaultedIn) {
@@ -273,7 +271,7 @@ TEST_F(UciCommands, ReadyOnlyOnceANewTableIsFaultedIn) {
         command("ping 1");
         std::string answer = testing::internal::GetCapturedStdout();
         EXPECT_TRUE(answer == "readyok\n" || answer == "pong 1\n") << answer;
-        EXPECT_FALSE(ThreadNamed("table pages"));
+        EXPECT_TRUE(TableFaultedIn());
     }
     SetOptionCommand("setoption name Hash value 32");
 }
