@@ -12,6 +12,10 @@ source "$(dirname "$0")/lib/session.sh"
 enter_session_dir
 : > book.txt
 BOUND_MS=1000
+# The waits for a job's own results (perft's first root move, the bench's end) only catch a
+# hang: they take seconds, but perft's first line took over 60 s in the sanitizer build with
+# eight tests on two cores.
+JOB_TENTHS=3000
 
 # answer_ms QUESTION ANSWER-PATTERN: sends the question and prints the milliseconds until the
 # answer has come once more.
@@ -69,7 +73,7 @@ send stop
 wait_for '^bestmove' 4
 send "setoption name UCI_LimitStrength value false"
 send "perft 7"
-wait_for '^ [a-h][1-8][a-h][1-8] - ' 1 600
+wait_for '^ [a-h][1-8][a-h][1-8] - ' 1 $JOB_TENTHS
 median_answer "perft 7" isready '^readyok$'
 send stop
 echo 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - bm e4; id "start";' > suite.epd
@@ -80,7 +84,7 @@ send exit
 send bench
 sleep 0.3
 median_answer "bench" isready '^readyok$'
-wait_for ' nodes .* nps$' 1 600
+wait_for ' nodes .* nps$' 1 $JOB_TENTHS
 stop_engine
 
 start_engine "$engine"
