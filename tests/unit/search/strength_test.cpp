@@ -1,6 +1,7 @@
 #include "search/strength.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
 
@@ -52,6 +53,14 @@ double ThrottledNodesPerSecond(int32_t runMs) {
     return double(MainSearchThread().nodes) * 1000.0 / ElapsedMs();
 }
 
+// How often this thread has given up the processor of its own accord: a sleep does, being
+// preempted on a loaded machine does not, so "it did not sleep" needs no bound on the time.
+long VoluntarySwitches() {
+    rusage usage;
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
 }  // namespace
 
 TEST(StrengthFromElo, FollowsTheRatingTable) {
@@ -74,10 +83,10 @@ TEST(SleepMs, AdvancesTheSearchClock) {
     int32_t elapsed = ElapsedMs();
     EXPECT_GE(elapsed, 300);
     EXPECT_LT(elapsed, 1300);
-    StartSearchClock();
+    long switches = VoluntarySwitches();
     SleepMs(0);
     SleepMs(-5);
-    EXPECT_LT(ElapsedMs(), 50);
+    EXPECT_EQ(VoluntarySwitches(), switches);
 }
 
 TEST_F(Throttle, HoldsTheTargetSpeed) {
@@ -127,17 +136,19 @@ TEST_F(Throttle, StopRequestEndsASleep) {
     sharedSearch.stop = StopAbort;
     MainSearchThread().nodes = 100;
     StartSearchClock();
+    long switches = VoluntarySwitches();
     ThrottleSpeed(MainSearchThread());
     ThrottleOutput(MainSearchThread());
-    EXPECT_LT(ElapsedMs(), 50);
+    EXPECT_EQ(VoluntarySwitches(), switches);
 }
 
 TEST_F(Throttle, OutputThrottleWaitsOnlyInTheSecondHalfOfTheBudget) {
     AdoptLimited(Thinking, 1000, 10000, 3000);
     MainSearchThread().nodes = 100;  // 100 ms ahead, but 100 ms is far below half the budget
     StartSearchClock();
+    long switches = VoluntarySwitches();
     ThrottleOutput(MainSearchThread());
-    EXPECT_LT(ElapsedMs(), 50);
+    EXPECT_EQ(VoluntarySwitches(), switches);
     AdoptLimited(Thinking, 1000);  // without a clock it always waits
     StartSearchClock();
     ThrottleOutput(MainSearchThread());
