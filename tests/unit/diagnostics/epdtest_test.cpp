@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/position.h"
+#include "board/san.h"
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
 #include "frontend/play.h"
@@ -98,6 +99,23 @@ TEST_F(EpdRunner, AnswersAreJudgedByTheBmAndAmMoves) {
             EXPECT_EQ(result.time, 0.2) << line;  // the full time per position
         }
     }
+}
+
+// The searches are made from the request the front end hands over, but every move of each
+// position is searched: moves named for the game's root belong to no test position.
+TEST_F(EpdRunner, EveryMoveOfThePositionIsSearched) {
+    std::string line = MateInOne + "bm Rd8#;";
+    Position pos, game;
+    ASSERT_TRUE(SetFromFen(pos, line.c_str()));
+    SetStartPosition(game);
+    EpdSettings settings = Settings(1, 2.0);
+    settings.search.rootMoves = {ParseMove("e2e4", game)};
+    Result result;
+    testing::internal::CaptureStdout();
+    RunEpdPosition(pos, line.c_str(), settings, result.total, result.solved, result.time,
+                   consoleSink);
+    std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result.solved, 1) << output;
 }
 
 TEST_F(EpdRunner, ConfirmationsSetHowManyDepthsMustAgree) {
