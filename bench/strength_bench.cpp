@@ -13,7 +13,9 @@
 #include "eval/evaluate.h"
 #include "frontend/commandloop.h"
 #include "frontend/job.h"
+#include "frontend/options.h"
 #include "frontend/play.h"
+#include "frontend/timecontrol.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
 #include "search/strength.h"
@@ -35,7 +37,7 @@ struct SpeedCase {
 // Nodes per second of one search of MoveTimeMs, its output sent to /dev/null.
 double SearchSpeed() {
     SetFromFen(gamePosition, Fen);
-    SetLimits(MoveTimeMs, 0, 0, MoveTimeMs, MoveTimeMs);
+    SetMoveLimits(MoveTimeMs, 0, 0, MoveTimeMs, MoveTimeMs);
     fflush(stdout);
     int saved = dup(1);
     int null = open("/dev/null", O_WRONLY);
@@ -64,19 +66,14 @@ int main() {
         {"unlimited", false, 0, 0},
     };
     for (const SpeedCase& c : cases) {
-        limitStrength = c.limited;
-        if (c.nps != 0) {
-            npsLimit = c.nps;
-        } else {
-            SetStrengthFromElo(c.elo);
-        }
+        strengthSetting = {c.limited, c.nps != 0 ? c.nps : NpsForElo(c.elo)};
         std::vector<double> rates;
         for (int run = 0; run < Runs; ++run) rates.push_back(SearchSpeed());
         std::sort(rates.begin(), rates.end());
         printf(
             "%-13s target %8d nps: median %9.0f nps (min %.0f, max %.0f, %d searches of %d ms)\n",
-            c.name, c.limited ? npsLimit : 0, rates[Runs / 2], rates.front(), rates.back(), Runs,
-            MoveTimeMs);
+            c.name, c.limited ? strengthSetting.nps : 0, rates[Runs / 2], rates.front(),
+            rates.back(), Runs, MoveTimeMs);
     }
     return 0;
 }

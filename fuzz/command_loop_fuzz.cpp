@@ -19,13 +19,13 @@
 #include "board/textfile.h"
 #include "frontend/commandloop.h"
 #include "frontend/job.h"
+#include "frontend/options.h"
 #include "frontend/output.h"
 #include "frontend/timecontrol.h"
 #include "frontend/uci.h"
 #include "harness.h"
 #include "search/searchstate.h"
 #include "search/sharedsearch.h"
-#include "search/strength.h"
 
 namespace {
 
@@ -86,9 +86,9 @@ void Run(std::string line) {
     CheckAnnouncedMove(TakeOutput());
     if (refused && PositionText(gamePosition) != before) __builtin_trap();
     // A "searchmoves" list belongs to its own "go" alone.
-    if (!rootMoveFilter.empty()) __builtin_trap();
-    limitStrength = false;
-    if (!Bounded(searchLimits)) SetLimits(0, 0, NodeCap, 0, 0);
+    if (!goSearchMoves.empty()) __builtin_trap();
+    strengthSetting.on = false;
+    if (!Bounded(moveLimits)) SetMoveLimits(0, 0, NodeCap, 0, 0);
     if (!GameLike(gamePosition)) SetStartPosition(gamePosition);
 }
 
@@ -101,11 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     protocolMode = modes[data[0] % 3];
     forceMode = false;
     goInfinite = false;
-    multiPV = 1;
+    multiPvSetting = 1;
     incrementMs = 0;
     pendingCommands.clear();
     SetStartPosition(gamePosition);
-    SetLimits(0, 0, NodeCap, 0, 0);
+    SetMoveLimits(0, 0, NodeCap, 0, 0);
     const uint8_t* next = data + 1;
     const uint8_t* end = data + size;
     while (next < end || !pendingCommands.empty()) {

@@ -21,7 +21,6 @@
 #include "frontend/input.h"
 #include "frontend/output.h"
 #include "frontend/play.h"
-#include "search/searchhooks.h"
 #include "search/tt.h"
 
 namespace {
@@ -56,7 +55,6 @@ void PrepareEngine() {
     InitAttackTables();
     InitZobrist();
     InitEvalTables();
-    searchHooks = FrontEndHooks;
     ResizeHash(1.0);
     ClearBook();
     SetStartPosition(gamePosition);

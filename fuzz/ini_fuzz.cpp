@@ -8,7 +8,6 @@
 #include "frontend/config.h"
 #include "frontend/options.h"
 #include "harness.h"
-#include "search/strength.h"
 
 namespace {
 
@@ -47,6 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GetConfigInt(configTable, "WriteLog", 0);
     HoldTableSize(configTable);
     ApplyConfigOptions(configTable);
-    limitStrength = false;
+    strengthSetting.on = false;
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "frontend/commandloop.h"
 #include "frontend/job.h"
 #include "frontend/play.h"
+#include "frontend/timecontrol.h"
 #include "frontend/uci.h"
 #include "harness.h"
 #include "search/searchstate.h"
@@ -67,7 +68,7 @@ void SearchMustMove() {
     int ply = gamePosition.ply;
     protocolMode = Uci;
     goInfinite = false;
-    SetLimits(0, 0, 300, 0, 0);
+    SetMoveLimits(0, 0, 300, 0, 0);
     TakeOutput();
     StartThinking();
     AwaitJobEnd();

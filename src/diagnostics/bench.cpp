@@ -4,11 +4,10 @@
 
 #include "eval/pawns.h"
 #include "search/driver.h"
-#include "search/searchhooks.h"
+#include "search/searchrequest.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
 #include "search/sharedsearch.h"
-#include "search/strength.h"
 #include "search/threadpool.h"
 #include "search/tt.h"
 
@@ -42,57 +41,38 @@ const BenchPosition BenchPositions[] = {
 
 constexpr double BenchHashMegabytes = 16;
 
-const SearchHooks QuietHooks = {[](const IterationReport&) {}, [](Move, int, int) {}};
-
 }  // namespace
 
 BenchResult RunBench(const TextSink& out, bool printPositions, int extraDepth) {
-    SearchHooks savedHooks = searchHooks;
-    SearchLimits savedLimits = searchLimits;
-    bool savedLimitStrength = limitStrength;
-    int32_t savedMultiPv = multiPV;
     uint64_t savedEntries = hashSize;
-    searchHooks = QuietHooks;
-    limitStrength = false;
-    multiPV = 1;
-
     BenchResult result = {0, 0.0};
     // As at start-up: the pawn cache's 32-bit keys let what earlier searches left in it
     // collide with the bench's structures, and a search on several threads leaves
     // something else every time.
-    SearchThread& thread = MainSearchThread();
-    ClearPawnTable(thread.pawnTable);
+    ClearPawnTable(MainSearchThread().pawnTable);
     for (const BenchPosition& p : BenchPositions) {
         // Each search stops itself at its depth; any other stop (a "quit") ends the bench.
         ForgetOwnStop();
         if (StopRequested()) break;
-        Position root;
-        SetFromFen(root, p.fen);
+        SearchRequest request;
+        SetFromFen(request.root, p.fen);
+        request.limits.depthLimit = p.depth + extraDepth;
         // A fresh table, its pages touched before the clock starts so only the search is timed.
         ResizeHash(BenchHashMegabytes);
         AwaitHashPages();
         hashAge = 0;
-        SetLimits(0, p.depth + extraDepth, 0, 0, 0);
-        searchState = Thinking;
-        StartSearchClock();
-        ResetSearch(thread);
-        ClearHistory(thread.ordering);
         auto start = std::chrono::steady_clock::now();
-        SearchResult searched = SearchOnAllThreads(thread, root);
+        SearchResult searched = RunSearch(request);
         result.seconds +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        uint64_t nodes = SearchedNodes(thread);
+        uint64_t nodes = SearchedNodes(MainSearchThread());
         result.nodes += nodes;
         if (printPositions) {
             Print(out, "%-72s depth %2d score %6d nodes %10llu\n", p.fen, p.depth + extraDepth,
                   searched.score, (unsigned long long)nodes);
         }
     }
-
+    // The table the engine had, emptied.
     if (savedEntries != 0) ResizeHashEntries(savedEntries);
-    searchHooks = savedHooks;
-    searchLimits = savedLimits;
-    limitStrength = savedLimitStrength;
-    multiPV = savedMultiPv;
     return result;
 }

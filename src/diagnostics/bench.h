@@ -14,6 +14,6 @@ struct BenchResult {
 
 // Searches every bench position from a fresh 16 MB table and fresh ordering tables, quietly,
 // without strength limit or several lines, on the threads set (the signature is that of one
-// thread); the settings in force are restored.
+// thread); the table keeps its size.
 // With printPositions, one line per position; extraDepth deepens every search.
 BenchResult RunBench(const TextSink& out, bool printPositions, int extraDepth = 0);

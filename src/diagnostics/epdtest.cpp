@@ -8,7 +8,7 @@
 #include "board/san.h"
 #include "board/textfile.h"
 #include "search/driver.h"
-#include "search/searchhooks.h"
+#include "search/searchrequest.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
 #include "search/sharedsearch.h"
@@ -40,6 +40,7 @@ struct EpdProgress {
     int streak;  // deeper and deeper iterations that found the answer, without a miss
     int deepestRight;
     double time;
+    int32_t moveMs;
     void (*printLine)(const IterationReport&);
     const TextSink* out;
 };
@@ -51,7 +52,7 @@ void ReportEpdIteration(const IterationReport& report) {
     if (!IsRightAnswer(report.root, report.thread.bestLine, progress.line)) {
         progress.streak = 0;
         Print(*progress.out, "  no ");
-        progress.time = searchLimits.hardMs / 1000.0;
+        progress.time = progress.moveMs / 1000.0;
     } else {
         if (report.thread.iterationDepth > progress.deepestRight) {
             ++progress.streak;
@@ -90,11 +91,8 @@ bool ReadTestPosition(const std::string& line, Position& pos) {
 
 }  // namespace
 
-void RunEpdSuite(FILE* file, int confirmations, double seconds, const TextSink& out,
-                 void (*show)(const Position&)) {
+void RunEpdSuite(FILE* file, const EpdSettings& settings, const TextSink& out) {
     Position pos;
-    int32_t ms = TruncateToInt32(seconds * 1000.0);
-    SetLimits(0, 0, 0, ms, ms);
     int total = 0, solved = 0;
     double sumSquares = 0.0;
     std::string line;
@@ -105,9 +103,9 @@ void RunEpdSuite(FILE* file, int confirmations, double seconds, const TextSink& 
             continue;
         }
         Print(out, "%s\n\n", line.c_str());
-        if (show) show(pos);
+        if (settings.show) settings.show(pos);
         double time = 0.0;
-        RunEpdPosition(pos, line.c_str(), confirmations, total, solved, time, out);
+        RunEpdPosition(pos, line.c_str(), settings, total, solved, time, out);
         if (sharedSearch.stop == StopQuit) break;
         sumSquares += time * time;
         Print(out, "\nScore: %d / ", solved);
@@ -117,24 +115,26 @@ void RunEpdSuite(FILE* file, int confirmations, double seconds, const TextSink& 
     }
 }
 
-void RunEpdPosition(const Position& position, const char* line, int confirmations, int& total,
-                    int& solved, double& time, const TextSink& out) {
-    SearchThread& thread = MainSearchThread();
+void RunEpdPosition(const Position& position, const char* line, const EpdSettings& settings,
+                    int& total, int& solved, double& time, const TextSink& out) {
     // The last position's search stopped itself; a stop asked from outside stays.
     ForgetOwnStop();
-    searchState = EpdTesting;
+    int32_t ms = TruncateToInt32(settings.seconds * 1000.0);
+    SearchRequest request = settings.search;
+    request.root = position;
+    request.kind = EpdTesting;
+    request.limits = {0, 0, 0, ms, ms};
+    request.hooks.reportIteration = ReportEpdIteration;
     // The clock starts once the table is empty and its pages are in: emptying a large one, or
     // searching beside the thread that faults in a new one, takes longer than a short time
     // per position.
     AwaitHashPages();
-    ClearSearchMemory();
-    StartSearchClock();
-    ResetSearch(thread);
+    request.clearTable = true;
+    request.clockStarted = false;
     progress = {
-        line, confirmations, 0, 0, searchLimits.hardMs / 1000.0, searchHooks.reportIteration, &out};
-    searchHooks.reportIteration = ReportEpdIteration;
-    SearchOnAllThreads(thread, position);
-    searchHooks.reportIteration = progress.printLine;
+        line, settings.confirmations, 0, 0, ms / 1000.0, ms, settings.search.hooks.reportIteration,
+        &out};
+    RunSearch(request);
     time = progress.time;
     ++total;
     if (progress.streak > 0) ++solved;

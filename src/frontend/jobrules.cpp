@@ -13,6 +13,7 @@
 #include "frontend/searchreport.h"
 #include "frontend/timecontrol.h"
 #include "frontend/xboard.h"
+#include "search/searchrequest.h"
 #include "search/searchstate.h"
 #include "search/sharedsearch.h"
 
@@ -188,11 +189,11 @@ Action Act(Action action, const InputLine& input) {
             StopJob(StopQuit);
             break;
         case Action::PonderHit:
-            if (searchState == Pondering) PonderHit();
+            if (searchState == Pondering) PonderHit(moveLimits);
             break;
         case Action::HitIfExpected:
             if (ParseMove(line, gamePosition) == expectedReply) {
-                PonderHit();
+                PonderHit(moveLimits);
             } else {
                 return Act(Action::AbortThenRun, input);
             }

@@ -13,12 +13,15 @@
 #include "frontend/output.h"
 #include "frontend/startup.h"
 #include "frontend/timecontrol.h"
+#include "search/searchrequest.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
 #include "search/strength.h"
 #include "search/threadpool.h"
 
 bool ponderEnabled = false;
+std::atomic<int32_t> multiPvSetting{1};
+StrengthLimit strengthSetting;
 
 namespace {
 
@@ -26,8 +29,8 @@ constexpr int32_t NoKnpsGiven = 9999;
 
 void SetKnps(int32_t knps) {
     if (knps == NoKnpsGiven) return;
-    npsLimit = TruncateToInt32(double(knps) * 1000.0);
-    limitStrength = true;
+    strengthSetting.nps = TruncateToInt32(double(knps) * 1000.0);
+    strengthSetting.on = true;
 }
 
 // Each range holds its default, and each default is what is in force at start when
@@ -37,10 +40,14 @@ const Option EngineRows[] = {
                [](int32_t megabytes) { SetHashSize(megabytes); }),
     SpinOption("Threads", 1, 1, MaxThreadCount(), "Threads", false, SetThreadCount),
     SpinOption("MultiPV", 1, 1, RootLineCount, nullptr, true,
-               [](int32_t lines) { multiPV = lines; }),
+               [](int32_t lines) {
+                   multiPvSetting = lines;
+                   ChangeMultiPv(lines);
+               }),
     CheckOption("UCI_LimitStrength", false, "UCI_LimitStrength",
-                [](int32_t on) { limitStrength = on != 0; }),
-    SpinOption("UCI_Elo", 2500, 1200, 2800, "UCI_Elo", false, SetStrengthFromElo),
+                [](int32_t on) { strengthSetting.on = on != 0; }),
+    SpinOption("UCI_Elo", 2500, 1200, 2800, "UCI_Elo", false,
+               [](int32_t elo) { strengthSetting.nps = NpsForElo(elo); }),
     SpinOption("LimitKNPS", NoKnpsGiven, 1, NoKnpsGiven, "LimitKNPS", false, SetKnps),
     ButtonOption("Clear Hash", ClearSearchMemory),
     SpinOption("Move Overhead", DefaultMoveOverheadMs, 0, 5000, "MoveOverhead", false,

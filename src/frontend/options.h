@@ -2,6 +2,7 @@
 // set by "setoption" and xboard's "option", and read from Talun.ini through the same row.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -9,9 +10,14 @@
 #include <vector>
 
 #include "frontend/config.h"
+#include "search/searchrequest.h"
 
 // Set by the Ponder option; the engine thinks on the opponent's time only when it is set.
 extern bool ponderEnabled;
+// What the engine's searches are asked for: MultiPV, and the strength of UCI_LimitStrength,
+// UCI_Elo and LimitKNPS.
+extern std::atomic<int32_t> multiPvSetting;
+extern StrengthLimit strengthSetting;
 
 enum class OptionType { Check, Spin, Button, String, Combo };
 

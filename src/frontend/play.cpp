@@ -13,10 +13,12 @@
 #include "frontend/options.h"
 #include "frontend/output.h"
 #include "frontend/searchreport.h"
+#include "frontend/timecontrol.h"
 #include "frontend/uci.h"
 #include "frontend/xboard.h"
 #include "search/driver.h"
 #include "search/search.h"
+#include "search/searchrequest.h"
 #include "search/searchthread.h"
 #include "search/sharedsearch.h"
 #include "search/strength.h"
@@ -100,15 +102,22 @@ Decision Decide(const Position& root, const SearchResult& result, Move fallback)
 // The first move of the filter of a UCI "go searchmoves" that is legal, else the first
 // legal move.
 Move FallbackMove(Position& pos) {
-    for (Move m : rootMoveFilter) {
+    for (Move m : goSearchMoves) {
         if (IsLegalIn(pos, m)) return m;
     }
     return FirstLegalMove(pos);
 }
 
 bool AllowedAtRoot(Move m) {
-    return rootMoveFilter.empty() ||
-           std::find(rootMoveFilter.begin(), rootMoveFilter.end(), m) != rootMoveFilter.end();
+    return goSearchMoves.empty() ||
+           std::find(goSearchMoves.begin(), goSearchMoves.end(), m) != goSearchMoves.end();
+}
+
+// Once its input is closed: the limits a game move ended with hold for the next moves (time
+// added after a failed iteration, or counted from a ponder hit). A pondering search that no
+// hit made a game move leaves them as the clock commands meanwhile set them.
+void KeepLimitsOfMove() {
+    if (searchState == Thinking) moveLimits = activeSearch.limits;
 }
 
 // The pondering wait: until the interface answers, sends "ponderhit", or (for an infinite
@@ -127,21 +136,20 @@ void PonderNext(Move expected) {
 // The job that searches the position after the expected reply until the opponent moves.
 // When the expected move comes, the search goes on as the game move and the engine answers
 // and ponders again; any other line ends it and is left to the command loop.
-void Ponder(Position root, Move expected) {
+void Ponder(const SearchRequest& request, Move expected) {
+    Position root = request.root;
     Move fallback = FirstLegalMove(root);
-    SearchThread& thread = MainSearchThread();
     ForgetShownLines();
-    ResetSearch(thread);
-    ClearHistory(thread.ordering);
     // Names the move the thinking lines start with (the protocol's ponder label).
     if (!ThinkingHidden()) {
         char text[6];
         Output("Hint: %s\n", MoveToText(expected, text));
     }
-    SearchResult result = SearchOnAllThreads(thread, root);
+    SearchResult result = RunSearch(request);
     // A search that ended by itself still waits for the opponent's move.
     AwaitLineEffect([] { return sharedSearch.stop != NoStop || searchState != Pondering; });
     StopRequest ended = CloseJobInput();
+    KeepLimitsOfMove();
     if (ended == StopAbort || ended == StopQuit) return;
     MakeMove(gamePosition, expected);
     Decision decision = Decide(root, result, fallback);
@@ -155,14 +163,15 @@ void PonderOnOpponentsTime(Move expected) {
     if (!MakeMove(root, expected)) return;
     if (FirstLegalMove(root) == 0 || DrawByMaterial(root)) return;
     expectedReply = expected;
-    StartJob(JobKind::Search, Pondering, [root, expected] {
-        Ponder(root, expected);
+    // Built here: the clock commands that come while it ponders change the limits.
+    StartJob(JobKind::Search, Pondering, [request = GameRequest(root, Pondering), expected] {
+        Ponder(request, expected);
         expectedReply = 0;
     });
 }
 
-// The job of a game move.
-void Think() {
+// The job of a game move, or of UCI's pondering search when kind is Pondering.
+void Think(SearchState kind) {
     Position& gamePosition = ::gamePosition;
     if (const char* result = FinishedGameResult(gamePosition)) {
         // UCI requires an answer to every "go"; 0000 is its null move.
@@ -177,11 +186,8 @@ void Think() {
     // Kept in case no iteration leaves a line: the engine must always answer with a move.
     Move fallback = FallbackMove(gamePosition);
 
-    SearchThread& thread = MainSearchThread();
     ForgetShownLines();
-    ResetSearch(thread);
     Position rootPosition = gamePosition;
-    ClearHistory(thread.ordering);
     PrintFenLine(gamePosition);
 
     std::string bookText;
@@ -211,11 +217,12 @@ void Think() {
         return;
     }
 
-    SearchResult result = SearchOnAllThreads(thread, rootPosition);
+    SearchResult result = RunSearch(GameRequest(rootPosition, kind));
     // A search that ended by itself (a mate or the last depth) still waits for "stop" when
     // infinite, and for "ponderhit" or "stop" when pondering.
     if (result.ended == NoStop && SearchAwaitsStop()) AwaitLineEffect(AnsweredOrHit);
     StopRequest ended = CloseJobInput();
+    KeepLimitsOfMove();
     if (ended == StopAbort || ended == StopQuit) return;
     Decision decision = Decide(rootPosition, result, fallback);
     Announce(gamePosition, decision.move, decision.expected);
@@ -223,6 +230,20 @@ void Think() {
 }
 
 }  // namespace
+
+SearchRequest GameRequest(const Position& root, SearchState kind) {
+    SearchRequest request;
+    request.root = root;
+    request.kind = kind;
+    request.limits = moveLimits;
+    request.multiPV = multiPvSetting;
+    request.mateGoal = goMateGoal;
+    request.rootMoves = goSearchMoves;
+    request.strength = strengthSetting;
+    request.hooks = FrontEndHooks;
+    request.clockStarted = true;
+    return request;
+}
 
 Move SuggestedMove(const Position& pos) {
     if (suggestion == 0 || PositionKey(pos) != suggestionKey) return 0;
@@ -233,23 +254,24 @@ Move SuggestedMove(const Position& pos) {
 void StartThinking() {
     bool ponder = protocolMode == Uci && goPonder;
     goPonder = false;
-    StartJob(JobKind::Search, ponder ? Pondering : Thinking, [] {
-        Think();
+    SearchState kind = ponder ? Pondering : Thinking;
+    StartJob(JobKind::Search, kind, [kind] {
+        Think(kind);
         // A "searchmoves" list belongs to its own "go": no later search may see it.
-        rootMoveFilter.clear();
+        goSearchMoves.clear();
     });
 }
 
 void StartAnalysis() {
-    SetLimits(0, 0, 0, 0, 0);
+    // The engine's next move has no limits either until a clock or limit command sets some.
+    SetMoveLimits(0, 0, 0, 0, 0);
     StartJob(JobKind::Search, Analyzing, [root = gamePosition] {
-        SearchThread& thread = MainSearchThread();
         ForgetShownLines();
-        ResetSearch(thread);
-        ClearSearchMemory();
+        SearchRequest request = GameRequest(root, Analyzing);
+        request.clearTable = true;
         PrintFenLine(root);
         // An analysis that ran out of depths still waits for the line that ends it.
-        if (SearchOnAllThreads(thread, root).ended == NoStop) {
+        if (RunSearch(request).ended == NoStop) {
             AwaitLineEffect([] { return sharedSearch.stop != NoStop; });
         }
     });

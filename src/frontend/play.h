@@ -6,6 +6,7 @@
 
 #include "board/position.h"
 #include "search/searchhooks.h"
+#include "search/searchrequest.h"
 
 // The opponent's move the pondering search expects (0 when not pondering).
 extern std::atomic<Move> expectedReply;
@@ -13,6 +14,10 @@ extern std::atomic<Move> expectedReply;
 // The hooks through which the searches read input and report while the front end runs.
 extern const SearchHooks FrontEndHooks;
 
+// A search of root under the engine's settings: the limits of its next move, the options and
+// the words of the last UCI "go", reported by the front end. Its job started the clock as the
+// command came.
+SearchRequest GameRequest(const Position& root, SearchState kind);
 // Starts the job that decides, announces and plays the engine's move in gamePosition, or
 // prints the result of a finished game; in xboard mode pondering follows.
 void StartThinking();

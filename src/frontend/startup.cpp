@@ -20,9 +20,7 @@
 #include "frontend/input.h"
 #include "frontend/options.h"
 #include "frontend/output.h"
-#include "frontend/play.h"
 #include "frontend/tools.h"
-#include "search/searchhooks.h"
 #include "search/tt.h"
 
 const char* const EngineName = "Talun 8.0 RV";
@@ -80,7 +78,6 @@ void StartEngine() {
     Output("init input...\n");
     InitAttackTables();
     InitZobrist();
-    searchHooks = FrontEndHooks;
     ApplyConfigOptions(configTable);
     LoadBook(BookDirectories(), consoleSink);
     SeedBookRandom();

@@ -8,11 +8,16 @@
 #include "frontend/output.h"
 #include "frontend/play.h"
 #include "frontend/uci.h"
-#include "search/searchstate.h"
 
 int32_t incrementMs = 0;
 int32_t movesPerSession = 0;
 int32_t moveOverheadMs = DefaultMoveOverheadMs;
+SearchLimits moveLimits = {0, 0, 0, 2000, 2000, 0};
+
+void SetMoveLimits(int32_t timeBudget, int32_t depthLimit, uint64_t nodeLimit, int32_t hardMs,
+                   int32_t softMs) {
+    moveLimits = {timeBudget, depthLimit, nodeLimit, softMs, hardMs, 0};
+}
 
 namespace {
 // xboard's limits combine: the depth of "sd" holds under every time limit until "new" removes
@@ -43,8 +48,8 @@ void TimeBudget(int32_t remainingMs, int32_t movesToGo) {
     int64_t budget = std::min(quota + increment, ceiling);
     int64_t hard = std::max<int64_t>(budget, MinimumBudgetMs);
     int64_t soft = std::max<int64_t>(budget / 2, MinimumBudgetMs);
-    SetLimits(remainingMs, 0, 0, SaturateToInt32(hard), SaturateToInt32(soft));
-    searchLimits.ceilingMs = SaturateToInt32(std::max(ceiling, hard));
+    SetMoveLimits(remainingMs, 0, 0, SaturateToInt32(hard), SaturateToInt32(soft));
+    moveLimits.ceilingMs = SaturateToInt32(std::max(ceiling, hard));
 }
 
 void TimeCommand(const char* line) {
@@ -53,11 +58,11 @@ void TimeCommand(const char* line) {
     int32_t clockMs = SaturateToInt32(int64_t(ReadInt(centiseconds)) * 10);
     if (fixedMoveMs > 0) {
         int32_t ms = std::clamp(clockMs - moveOverheadMs, MinimumBudgetMs, fixedMoveMs);
-        SetLimits(ms, fixedDepth, 0, ms, ms);
+        SetMoveLimits(ms, fixedDepth, 0, ms, ms);
         return;
     }
     TimeBudget(clockMs, MovesToNextControl());
-    searchLimits.depthLimit = fixedDepth;
+    moveLimits.depthLimit = fixedDepth;
 }
 
 int32_t MovesToNextControl() {
@@ -80,7 +85,7 @@ void LevelCommand(const char* line) {
     // Until the first "time" the whole base is on the clock.
     if (baseMs > 0) {
         TimeBudget(SaturateToInt32(baseMs), MovesToNextControl());
-        searchLimits.depthLimit = fixedDepth;
+        moveLimits.depthLimit = fixedDepth;
     }
 }
 
@@ -94,12 +99,12 @@ void SdCommand(const char* line) {
     const char* depth = FindWord(line, 1);
     if (!depth) return;
     fixedDepth = std::max(ReadInt(depth), 0);
-    searchLimits.depthLimit = fixedDepth;
+    moveLimits.depthLimit = fixedDepth;
 }
 
 void ClearDepthLimit() {
     fixedDepth = 0;
-    searchLimits.depthLimit = 0;
+    moveLimits.depthLimit = 0;
 }
 
 void StCommand(const char* line) {
@@ -109,7 +114,7 @@ void StCommand(const char* line) {
     double ms = ReadFloat(seconds) * 1000.0;
     int32_t held = ms < 0 ? 1 : TruncateToInt32(ms);
     fixedMoveMs = held;
-    SetLimits(held, fixedDepth, 0, held, held);
+    SetMoveLimits(held, fixedDepth, 0, held, held);
 }
 
 void SnCommand(const char* line) {
@@ -117,7 +122,7 @@ void SnCommand(const char* line) {
     if (!nodes) return;
     fixedMoveMs = 0;
     int64_t count = ReadLong(nodes);
-    SetLimits(0, fixedDepth, count < 0 ? 1 : uint64_t(count), 0, 0);
+    SetMoveLimits(0, fixedDepth, count < 0 ? 1 : uint64_t(count), 0, 0);
 }
 
 void GoCommand(const char* line) {

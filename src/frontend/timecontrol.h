@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "search/searchrequest.h"
+
 extern int32_t incrementMs;
 // Clock time kept back for every move: what the pipe and the interface take between the
 // engine's move and the stop of its clock.
@@ -21,6 +23,12 @@ constexpr int32_t ReservedOverheads = 10;
 // Moves per session of the xboard "level" command; 0 when the clock has no moves to a
 // control (sudden death, or "level 0 ...").
 extern int32_t movesPerSession;
+
+// The limits of the engine's next move, as the clock and limit commands leave them.
+extern SearchLimits moveLimits;
+// The hard limit comes before the soft one; no ceiling.
+void SetMoveLimits(int32_t timeBudget, int32_t depthLimit, uint64_t nodeLimit, int32_t hardMs,
+                   int32_t softMs);
 
 // Sets the limits for a clock game with remainingMs left on the engine's clock and
 // movesToGo moves to make before the next control (0: none, the clock must last the game).

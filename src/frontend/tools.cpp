@@ -14,6 +14,7 @@
 #include "frontend/input.h"
 #include "frontend/job.h"
 #include "frontend/output.h"
+#include "frontend/play.h"
 #include "search/searchthread.h"
 
 namespace {
@@ -82,8 +83,13 @@ void EpdTestJob(const char* line) {
     const char* confirmations = FindWord(line, 3);
     int count = confirmations ? ReadInt(confirmations) : 3;
     double time = seconds ? ReadFloat(seconds) : 1.0;
-    StartJob(JobKind::Search, EpdTesting, [file, count, time, name] {
-        RunEpdSuite(file, count, time, consoleSink, ShowOnJobBoard);
+    EpdSettings settings;
+    settings.confirmations = count;
+    settings.seconds = time;
+    settings.search = GameRequest(gamePosition, EpdTesting);
+    settings.show = ShowOnJobBoard;
+    StartJob(JobKind::Search, EpdTesting, [file, settings, name] {
+        RunEpdSuite(file, settings, consoleSink);
         if (ferror(file)) Output("error reading %s\n", name.c_str());
         fclose(file);
     });

@@ -22,6 +22,8 @@
 
 bool goInfinite = false;
 bool goPonder = false;
+int32_t goMateGoal = 0;
+MoveLine goSearchMoves;
 
 namespace {
 
@@ -79,8 +81,8 @@ void PositionCommand(const char* line) {
 void ReadGoParameters(const char* line) {
     goInfinite = false;
     goPonder = false;
-    mateGoal = 0;
-    rootMoveFilter.clear();
+    goMateGoal = 0;
+    goSearchMoves.clear();
     bool white = gamePosition.sideToMove == White;
     // Of nodes, movetime and the clock the last one given sets the limits. The clock's budget
     // is worked out once the whole line is read, since its increment and moves to go follow.
@@ -110,13 +112,13 @@ void ReadGoParameters(const char* line) {
             for (const char* next = FindWord(word, 1); next; next = FindWord(word, 1)) {
                 Move m = ParseMove(next, gamePosition);
                 if (m == 0) break;
-                rootMoveFilter.push_back(m);
+                goSearchMoves.push_back(m);
                 word = next;
             }
             continue;
         }
         if (WordIs(word, "infinite")) {
-            SetLimits(0, 0, 0, 0, 0);
+            SetMoveLimits(0, 0, 0, 0, 0);
             goInfinite = true;
             return;
         }
@@ -140,11 +142,11 @@ void ReadGoParameters(const char* line) {
     // A node or time limit of 0 or less would mean none: the search would never end.
     switch (limit) {
         case Limit::Nodes:
-            SetLimits(0, 0, uint64_t(std::max<int64_t>(nodes, 1)), 0, 0);
+            SetMoveLimits(0, 0, uint64_t(std::max<int64_t>(nodes, 1)), 0, 0);
             break;
         case Limit::MoveTime: {
             int32_t ms = SaturateToInt32(std::max<int64_t>(moveTimeMs, 1));
-            SetLimits(ms, 0, 0, ms, ms);
+            SetMoveLimits(ms, 0, 0, ms, ms);
             break;
         }
         case Limit::Clock:
@@ -152,12 +154,12 @@ void ReadGoParameters(const char* line) {
             break;
         case Limit::None:
             // A depth alone replaces every limit, as "sd" does.
-            if (depth > 0) SetLimits(0, 0, 0, 0, 0);
+            if (depth > 0) SetMoveLimits(0, 0, 0, 0, 0);
             break;
     }
-    if (depth > 0) searchLimits.depthLimit = SaturateToInt32(depth);
+    if (depth > 0) moveLimits.depthLimit = SaturateToInt32(depth);
     // A goal beyond the deepest line is kept as that: it can never be reached.
-    if (mate >= 0) mateGoal = int32_t(std::min<int64_t>(mate, MaxPly));
+    if (mate >= 0) goMateGoal = int32_t(std::min<int64_t>(mate, MaxPly));
 }
 
 bool SearchAwaitsStop() {

@@ -23,14 +23,16 @@ int32_t SaturatingAdd(int32_t a, int32_t b) {
 // A search ends once its depth is reached or the mate it was asked for is proven. These
 // limits stay fixed while it runs, so every thread may test them.
 bool GoalReached(int depth, int score) {
+    int32_t mateGoal = activeSearch.mateGoal;
     if (mateGoal != 0 && score >= MateIn(2 * mateGoal - 1)) return true;
-    return searchLimits.depthLimit != 0 && depth >= searchLimits.depthLimit;
+    return activeSearch.limits.depthLimit != 0 && depth >= activeSearch.limits.depthLimit;
 }
 
 // A game move also ends after an iteration once half its time is gone. Only the main search
 // tests that: ponderhit and failed iterations move the time limits while helpers search.
 bool IterationLimitReached(int depth, int score) {
-    if (searchLimits.softMs != 0 && ElapsedMs() >= searchLimits.softMs) return true;
+    int32_t softMs = activeSearch.limits.softMs;
+    if (softMs != 0 && ElapsedMs() >= softMs) return true;
     return GoalReached(depth, score);
 }
 
@@ -52,7 +54,7 @@ int SpreadDepth(int depth) {
 // table. With several lines the main search reports its own.
 bool TakeDeeperIteration(SearchThread& t, const Position& root, int lineDepth,
                          SearchResult& result) {
-    if (!shareWork || multiPV != 1) return false;
+    if (!shareWork || activeSearch.multiPV != 1) return false;
     {
         std::lock_guard<std::mutex> guard(sharedSearch.deepestLock);
         const FinishedIteration& deepest = sharedSearch.deepest;
@@ -65,7 +67,7 @@ bool TakeDeeperIteration(SearchThread& t, const Position& root, int lineDepth,
         t.rootLines[0] = {deepest.line, deepest.score};
         t.rootLines[1].line.clear();
     }
-    searchHooks.reportIteration({root, t, result.depth, result.score, ""});
+    activeSearch.hooks.reportIteration({root, t, result.depth, result.score, ""});
     return true;
 }
 
@@ -138,7 +140,7 @@ SearchResult IterativeDeepening(SearchThread& t, const Position& root) {
             }
         } else {
             // A pondering search leaves the limits to the front end.
-            if (main && searchState != Pondering) ExtendTimeAfterFailure(searchLimits);
+            if (main && searchState != Pondering) ExtendTimeAfterFailure(activeSearch.limits);
             --t.iterationDepth;
             bool failedHigh = score >= beta;
             mark = failedHigh ? "!" : "?";
@@ -147,9 +149,10 @@ SearchResult IterativeDeepening(SearchThread& t, const Position& root) {
             if (!failedHigh || !playing) alpha = -Infinity;
         }
         if (main) {
-            if (limitStrength) ThrottleOutput(t);
+            if (activeSearch.strength.on) ThrottleOutput(t);
             // A game move reports the last depth that ended inside its window.
-            searchHooks.reportIteration({root, t, playing ? result.depth : depth, score, mark});
+            activeSearch.hooks.reportIteration(
+                {root, t, playing ? result.depth : depth, score, mark});
             if (TakeDeeperIteration(t, root, lineDepth, result)) {
                 lineDepth = result.depth;
                 score = result.score;

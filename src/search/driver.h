@@ -6,23 +6,14 @@
 #include <cstdint>
 
 #include "board/position.h"
+#include "search/searchrequest.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
 #include "search/sharedsearch.h"
 
-struct SearchResult {
-    // The line of the last iteration that raised alpha at the root; empty when none did.
-    MoveLine line;
-    // Score and depth of the last iteration that ended inside its window.
-    int score;
-    int depth;
-    // What ended the search: NoStop when it ran out of depths or found a mate.
-    StopRequest ended;
-};
-
 // Searches root in the way searchState names (a game move, analysis or a test position)
-// until a limit, a stop request or the last depth; every iteration is reported through the
-// hooks. The caller resets the thread first.
+// until a limit of the search in progress, a stop request or the last depth; every iteration
+// is reported through its hooks. The caller resets the thread first.
 SearchResult IterativeDeepening(SearchThread& thread, const Position& root);
 
 // The first legal move of the position in generation order, or 0 when it has none.

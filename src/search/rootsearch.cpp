@@ -8,7 +8,7 @@
 #include "board/movegen.h"
 #include "search/ordering.h"
 #include "search/search.h"
-#include "search/searchhooks.h"
+#include "search/searchrequest.h"
 #include "search/sharedsearch.h"
 #include "search/strength.h"
 #include "search/tt.h"
@@ -35,28 +35,30 @@ int RootSearch(SearchThread& t, const Position& rootPosition, int alpha, int bet
 
     MoveList& list = t.moveLists[0];
     ClearMoveList(list);
-    if (inCheck) {
-        GenerateEvasions(list, pos);
+    if (activeSearch.filtered) {
+        const MoveList& allowed = activeSearch.rootMoves;
+        std::copy(allowed.entries, allowed.entries + allowed.count, list.entries);
+        list.count = allowed.count;
     } else {
-        GenerateAllMoves(list, pos);
+        if (inCheck) {
+            GenerateEvasions(list, pos);
+        } else {
+            GenerateAllMoves(list, pos);
+        }
     }
     ScoreMoves(list, pos, hashMove, t.ordering, 0);
 
     int legal = 0;
     for (int i = 0; i < list.count; ++i) {
-        if (limitStrength) ThrottleSpeed(t);
+        if (activeSearch.strength.on) ThrottleSpeed(t);
         PickNextMove(list, i);
         Move m = MoveAt(list, i);
-        if (!rootMoveFilter.empty() &&
-            std::find(rootMoveFilter.begin(), rootMoveFilter.end(), m) == rootMoveFilter.end()) {
-            continue;
-        }
         if (!MakeMove(pos, m)) continue;
         ++legal;
-        if (main) searchHooks.reportRootMove(m, legal, depth);
+        if (main) activeSearch.hooks.reportRootMove(m, legal, depth);
         int newDepth = Extends(pos, m) ? depth : depth - 1;
         int score;
-        if (multiPV > 1) {
+        if (activeSearch.multiPV > 1) {
             // Every root move gets a window wide enough to rank it among the others.
             score = -AlphaBeta(t, -beta - 1200, -alpha + 1200, newDepth, 1, false);
         } else if (legal == 1) {

@@ -7,6 +7,7 @@
 #include "eval/evaluate.h"
 #include "search/busymoves.h"
 #include "search/ordering.h"
+#include "search/searchrequest.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
 #include "search/see.h"
@@ -28,14 +29,11 @@ constexpr int RazorMargin[3] = {100, 400, 600};
 inline void VisitNode(SearchThread& t, int ply) {
     ++t.nodes;
     if (ply > t.selDepth) t.selDepth = ply;
-    if (limitStrength) ThrottleSpeed(t);
+    if (activeSearch.strength.on) ThrottleSpeed(t);
     if (IsMainThread(t) && (searchState == Thinking || searchState == EpdTesting)) {
-        if (searchLimits.hardMs != 0 && ElapsedMs() >= searchLimits.hardMs) {
-            StopItself();
-        }
-        if (searchLimits.nodeLimit != 0 && t.nodes + t.helperNodes >= searchLimits.nodeLimit) {
-            StopItself();
-        }
+        const SearchLimits& limits = activeSearch.limits;
+        if (limits.hardMs != 0 && ElapsedMs() >= limits.hardMs) StopItself();
+        if (limits.nodeLimit != 0 && t.nodes + t.helperNodes >= limits.nodeLimit) StopItself();
     }
     // The node limit counts the helpers' nodes, summed now and then.
     if ((t.nodes & 8191) == 0 && IsMainThread(t)) t.helperNodes = HelperNodes();

@@ -1,6 +1,6 @@
-// The search's only way out: the front end installs these before it searches. The search
-// calls them and never reads input or prints by itself; what it is told comes in through the
-// stop request and the search state.
+// The search's only way out: each request names the hooks its search calls. The search never
+// reads input or prints by itself; what it is told comes in through the stop request and the
+// search state.
 #pragma once
 
 #include "board/position.h"
@@ -25,5 +25,5 @@ struct SearchHooks {
     void (*reportRootMove)(Move move, int number, int depth);
 };
 
-// Quiet hooks until the front end installs its own.
-extern SearchHooks searchHooks;
+// Hooks that report nothing.
+inline constexpr SearchHooks QuietHooks = {[](const IterationReport&) {}, [](Move, int, int) {}};

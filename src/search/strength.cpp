@@ -7,18 +7,15 @@
 #include <cmath>
 #include <limits>
 
+#include "search/searchrequest.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
 #include "search/sharedsearch.h"
 
-bool limitStrength = false;
-int32_t npsLimit = 2000000;
-
-void SetStrengthFromElo(int elo) {
+int32_t NpsForElo(int elo) {
     double nps = 200000.0 * std::pow(10.0, (double(elo) - 2100.0) / 400.0);
-    npsLimit = nps >= double(std::numeric_limits<int32_t>::max())
-                   ? std::numeric_limits<int32_t>::max()
-                   : int32_t(nps);
+    return nps >= double(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max()
+                                                              : int32_t(nps);
 }
 
 void SleepMs(int64_t ms) {
@@ -40,7 +37,7 @@ constexpr int64_t SleepSliceMs = 2;
 // keeps to its share of the speed. A speed of 0 or below is taken as the slowest one, one
 // node per second.
 int64_t AheadOfScheduleMs(const SearchThread& thread) {
-    int64_t speed = std::max<int64_t>(npsLimit / ThreadCount(), 1);
+    int64_t speed = std::max<int64_t>(activeSearch.strength.nps / ThreadCount(), 1);
     return int64_t(thread.nodes * 1000 / uint64_t(speed)) - ElapsedMs();
 }
 
@@ -48,10 +45,10 @@ int64_t AheadOfScheduleMs(const SearchThread& thread) {
 // helpers leave that to the main search, which stops them; a pondering search has no limit
 // yet.
 int64_t ClipToHardLimit(const SearchThread& thread, int64_t sleep) {
-    if (!IsMainThread(thread) || searchState == Pondering || searchLimits.hardMs == 0) {
-        return sleep;
-    }
-    return std::min(sleep, int64_t(searchLimits.hardMs) - ElapsedMs());
+    if (!IsMainThread(thread) || searchState == Pondering) return sleep;
+    int32_t hardMs = activeSearch.limits.hardMs;
+    if (hardMs == 0) return sleep;
+    return std::min(sleep, int64_t(hardMs) - ElapsedMs());
 }
 
 // The slices are measured on the clock, not summed: on a loaded machine each one oversleeps,
@@ -75,8 +72,9 @@ void ThrottleSpeed(const SearchThread& thread) {
 
 void ThrottleOutput(const SearchThread& thread) {
     int64_t sleep = AheadOfScheduleMs(thread);
-    if (sleep > 0 && (searchState == Pondering || searchLimits.timeBudget == 0 ||
-                      ElapsedMs() + sleep >= searchLimits.timeBudget / 2)) {
+    const SearchLimits& limits = activeSearch.limits;
+    if (sleep > 0 && (searchState == Pondering || limits.timeBudget == 0 ||
+                      ElapsedMs() + sleep >= limits.timeBudget / 2)) {
         SleepUntilStopped(ClipToHardLimit(thread, sleep));
     }
 }

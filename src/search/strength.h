@@ -5,12 +5,10 @@
 
 struct SearchThread;
 
-extern bool limitStrength;
-extern int32_t npsLimit;
-
-void SetStrengthFromElo(int elo);
+// The speed that plays at about the given rating.
+int32_t NpsForElo(int elo);
 void SleepMs(int64_t ms);
-// Called at every node and root move while limitStrength is set.
+// Called at every node and root move while the search in progress limits its strength.
 void ThrottleSpeed(const SearchThread& thread);
-// Run before an iteration is reported, while limitStrength is set.
+// Run before an iteration is reported, while the search limits its strength.
 void ThrottleOutput(const SearchThread& thread);

@@ -9,6 +9,7 @@
 
 #include "search/busymoves.h"
 #include "search/ordering.h"
+#include "search/tt.h"
 
 namespace {
 
@@ -50,6 +51,37 @@ void HelperLoop(Helper* helper) {
     }
 }
 
+SearchResult SearchOnAllThreads(SearchThread& main, const Position& root) {
+    if (pool.helpers.empty()) return IterativeDeepening(main, root);
+    {
+        std::lock_guard<std::mutex> lock(pool.mutex);
+        for (const std::unique_ptr<Helper>& helper : pool.helpers) {
+            ResetThread(helper->record);
+            ClearHistory(helper->record.ordering);
+        }
+        pool.root = &root;
+        shareWork = true;
+        pool.helpersSearching = int(pool.helpers.size());
+        ++pool.searchNumber;
+    }
+    pool.searchStarted.notify_all();
+    SearchResult result = IterativeDeepening(main, root);
+    // The helpers stop on a request of their own, which then goes, unless the front end has
+    // asked for a stop meanwhile.
+    StopRequest none = NoStop;
+    bool stoppedHelpers =
+        result.ended == NoStop && sharedSearch.stop.compare_exchange_strong(none, StopHelpers);
+    {
+        std::unique_lock<std::mutex> lock(pool.mutex);
+        pool.helperFinished.wait(lock, [] { return pool.helpersSearching == 0; });
+    }
+    shareWork = false;
+    StopRequest helpers = StopHelpers;
+    if (stoppedHelpers) sharedSearch.stop.compare_exchange_strong(helpers, NoStop);
+    main.helperNodes = HelperNodes();
+    return result;
+}
+
 }  // namespace
 
 int MaxThreadCount() {
@@ -81,33 +113,13 @@ void SetThreadCount(int count) {
     }
 }
 
-SearchResult SearchOnAllThreads(SearchThread& main, const Position& root) {
-    if (pool.helpers.empty()) return IterativeDeepening(main, root);
-    {
-        std::lock_guard<std::mutex> lock(pool.mutex);
-        for (const std::unique_ptr<Helper>& helper : pool.helpers) {
-            ResetThread(helper->record);
-            ClearHistory(helper->record.ordering);
-        }
-        pool.root = &root;
-        shareWork = true;
-        pool.helpersSearching = int(pool.helpers.size());
-        ++pool.searchNumber;
-    }
-    pool.searchStarted.notify_all();
-    SearchResult result = IterativeDeepening(main, root);
-    // The helpers stop on a request of their own, which then goes, unless the front end has
-    // asked for a stop meanwhile.
-    StopRequest none = NoStop;
-    bool stoppedHelpers =
-        result.ended == NoStop && sharedSearch.stop.compare_exchange_strong(none, StopHelpers);
-    {
-        std::unique_lock<std::mutex> lock(pool.mutex);
-        pool.helperFinished.wait(lock, [] { return pool.helpersSearching == 0; });
-    }
-    shareWork = false;
-    StopRequest helpers = StopHelpers;
-    if (stoppedHelpers) sharedSearch.stop.compare_exchange_strong(helpers, NoStop);
-    main.helperNodes = HelperNodes();
-    return result;
+SearchResult RunSearch(const SearchRequest& request) {
+    AdoptRequest(request);
+    SearchThread& main = MainSearchThread();
+    ResetSearch(main);
+    if (request.clearTable) ClearHash();
+    ClearHistory(main.ordering);
+    // Emptying a large table takes longer than a short search's time.
+    if (!request.clockStarted) StartSearchClock();
+    return SearchOnAllThreads(main, request.root);
 }

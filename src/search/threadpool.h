@@ -8,6 +8,7 @@
 
 #include "board/position.h"
 #include "search/driver.h"
+#include "search/searchrequest.h"
 #include "search/searchthread.h"
 #include "search/sharedsearch.h"
 
@@ -16,9 +17,10 @@ int MaxThreadCount();
 // Held between 1 and MaxThreadCount(); ThreadCount() tells it. Only between searches.
 void SetThreadCount(int count);
 
-// The deepening loop of the main search with every helper searching root beside it; returns
+// Searches the request: the deepening loop of the main search, on the caller's thread, with
+// every helper beside it, from fresh ordering tables (and a fresh table when asked); returns
 // once the helpers have stopped too, with the stop request as the main search left it.
-SearchResult SearchOnAllThreads(SearchThread& main, const Position& root);
+SearchResult RunSearch(const SearchRequest& request);
 
 // The main search's nodes and the helpers'.
 inline uint64_t SearchedNodes(const SearchThread& main) {

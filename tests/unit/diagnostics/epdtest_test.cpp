@@ -10,7 +10,7 @@
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
 #include "frontend/play.h"
-#include "search/searchhooks.h"
+#include "search/searchrequest.h"
 #include "search/searchstate.h"
 #include "search/tt.h"
 
@@ -19,20 +19,23 @@ namespace {
 class EpdRunner : public ::testing::Test {
    protected:
     void SetUp() override {
-        savedLimits = searchLimits;
         savedMode = protocolMode;
         savedPosition = gamePosition;
         ResizeHash(4);
         protocolMode = Console;
-        // The runner prints through the front end's iteration report.
-        savedHooks = searchHooks;
-        searchHooks = FrontEndHooks;
     }
     void TearDown() override {
-        searchLimits = savedLimits;
         protocolMode = savedMode;
         gamePosition = savedPosition;
-        searchHooks = savedHooks;
+    }
+
+    // The runner prints through the front end's iteration report.
+    static EpdSettings Settings(int confirmations, double seconds) {
+        EpdSettings settings;
+        settings.confirmations = confirmations;
+        settings.seconds = seconds;
+        settings.search.hooks = FrontEndHooks;
+        return settings;
     }
 
     struct Result {
@@ -43,13 +46,12 @@ class EpdRunner : public ::testing::Test {
 
     // Runs one position of line with the given time limit, counting the judged iterations.
     static Result Run(const char* line, int confirmations, int32_t ms) {
-        SetLimits(0, 0, 0, ms, ms);
         Position pos;
         EXPECT_TRUE(SetFromFen(pos, line)) << line;
         Result result;
         testing::internal::CaptureStdout();
-        RunEpdPosition(pos, line, confirmations, result.total, result.solved, result.time,
-                       consoleSink);
+        RunEpdPosition(pos, line, Settings(confirmations, ms / 1000.0), result.total, result.solved,
+                       result.time, consoleSink);
         std::string output = testing::internal::GetCapturedStdout();
         for (size_t at = output.find(" yes "); at != std::string::npos;
              at = output.find(" yes ", at + 1)) {
@@ -62,8 +64,6 @@ class EpdRunner : public ::testing::Test {
         return result;
     }
 
-    SearchLimits savedLimits;
-    SearchHooks savedHooks;
     ProtocolMode savedMode;
     Position savedPosition;
 };
@@ -115,7 +115,7 @@ Position shown;
 int shownCount = 0;
 }  // namespace
 
-TEST_F(EpdRunner, SuiteShowsEachPositionLeavesTheGamePositionAndKeepsItsLimits) {
+TEST_F(EpdRunner, SuiteShowsEachPositionAndLeavesTheGamePosition) {
     FILE* file = tmpfile();
     ASSERT_NE(file, nullptr);
     fputs((MateInOne + "bm Rd8#;\n").c_str(), file);
@@ -126,10 +126,12 @@ TEST_F(EpdRunner, SuiteShowsEachPositionLeavesTheGamePositionAndKeepsItsLimits) 
     Position before = gamePosition;
     testing::internal::CaptureStdout();
     shownCount = 0;
-    RunEpdSuite(file, 1, 0.25, consoleSink, [](const Position& pos) {
+    EpdSettings settings = Settings(1, 0.25);
+    settings.show = [](const Position& pos) {
         shown = pos;
         ++shownCount;
-    });
+    };
+    RunEpdSuite(file, settings, consoleSink);
     std::string output = testing::internal::GetCapturedStdout();
     fclose(file);
     EXPECT_NE(output.find("\nScore: 2 / 2\n"), std::string::npos) << output;
@@ -137,9 +139,10 @@ TEST_F(EpdRunner, SuiteShowsEachPositionLeavesTheGamePositionAndKeepsItsLimits) 
     EXPECT_STREQ(GetFen(gamePosition, fen), GetFen(before, beforeFen));
     EXPECT_EQ(shownCount, 2);
     EXPECT_STREQ(GetFen(shown, fen), "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - -");
-    EXPECT_EQ(searchLimits.hardMs, 250);
-    EXPECT_EQ(searchLimits.softMs, 250);
-    EXPECT_EQ(searchLimits.timeBudget, 0);
+    // The last search had the suite's time, without a clock.
+    EXPECT_EQ(activeSearch.limits.hardMs, 250);
+    EXPECT_EQ(activeSearch.limits.softMs, 250);
+    EXPECT_EQ(activeSearch.limits.timeBudget, 0);
 }
 
 TEST_F(EpdRunner, EveryPositionGetsItsTimeAfterTheTableIsEmptied) {
@@ -155,7 +158,7 @@ TEST_F(EpdRunner, EveryPositionGetsItsTimeAfterTheTableIsEmptied) {
     // were they counted, the limit would be due as soon as each search starts.
     ResizeHash(256);
     testing::internal::CaptureStdout();
-    RunEpdSuite(file, 1, 0.02, consoleSink);
+    RunEpdSuite(file, Settings(1, 0.02), consoleSink);
     std::string output = testing::internal::GetCapturedStdout();
     fclose(file);
     EXPECT_NE(output.find("\nScore: 3 / 3\n"), std::string::npos) << output;
@@ -191,7 +194,7 @@ TEST_F(EpdRunner, LinesThatAreNoTestPositionsAreReportedAndPassedOver) {
     }
     rewind(file);
     testing::internal::CaptureStdout();
-    RunEpdSuite(file, 1, 0.2, consoleSink);
+    RunEpdSuite(file, Settings(1, 0.2), consoleSink);
     std::string output = testing::internal::GetCapturedStdout();
     fclose(file);
     EXPECT_NE(output.find("\nScore: 3 / 3\n"), std::string::npos) << output;

@@ -90,14 +90,14 @@ TEST(StrengthSettings, RatingSpeedAndKnpsOverride) {
         {"LimitKNPS -99999999\n", true, 1000},
         {"UCI_LimitStrength yes\n", false, 2000000},
     };
-    bool savedLimit = limitStrength;
-    int32_t savedNps = npsLimit;
+    bool savedLimit = strengthSetting.on;
+    int32_t savedNps = strengthSetting.nps;
     for (const Case& c : cases) {
         ConfigFile config(c.contents);
         ApplyConfigOptions(config.table);
-        EXPECT_EQ(limitStrength, c.limit) << c.contents;
-        EXPECT_EQ(npsLimit, c.nps) << c.contents;
+        EXPECT_EQ(strengthSetting.on, c.limit) << c.contents;
+        EXPECT_EQ(strengthSetting.nps, c.nps) << c.contents;
     }
-    limitStrength = savedLimit;
-    npsLimit = savedNps;
+    strengthSetting.on = savedLimit;
+    strengthSetting.nps = savedNps;
 }

@@ -11,8 +11,10 @@
 #include "frontend/commandloop.h"
 #include "frontend/input.h"
 #include "frontend/job.h"
+#include "frontend/options.h"
 #include "frontend/output.h"
 #include "frontend/play.h"
+#include "frontend/timecontrol.h"
 #include "search/searchstate.h"
 #include "search/sharedsearch.h"
 #include "search/tt.h"
@@ -94,8 +96,8 @@ Effect Serve(const JobCase& job, const char* text) {
     SetStartPosition(gamePosition);
     expectedReply = job.state == Pondering ? ParseMove("e2e4", gamePosition) : 0;
     pendingCommands.clear();
-    multiPV = 1;
-    SetLimits(0, 0, 0, 0, 0);
+    multiPvSetting = 1;
+    SetMoveLimits(0, 0, 0, 0, 0);
     StartJob(job.kind, job.state,
              [] { AwaitLineEffect([] { return sharedSearch.stop != NoStop; }); });
     InputLine line = {text, true, true};
@@ -106,9 +108,9 @@ Effect Serve(const JobCase& job, const char* text) {
     effect.printed = testing::internal::GetCapturedStdout();
     effect.stop = sharedSearch.stop;
     effect.state = searchState;
-    effect.multiPv = multiPV;
+    effect.multiPv = multiPvSetting;
     effect.tableEntries = hashSize;
-    effect.timeBudget = searchLimits.timeBudget;
+    effect.timeBudget = moveLimits.timeBudget;
     StopJob(StopAbort);
     AwaitJobEnd();
     effect.pending = pendingCommands;

@@ -25,7 +25,8 @@ struct Settings {
     bool limit, ponder;
 
     static Settings Now() {
-        return {hashSize, multiPV, npsLimit, moveOverheadMs, limitStrength, ponderEnabled};
+        return {hashSize,       multiPvSetting,     strengthSetting.nps,
+                moveOverheadMs, strengthSetting.on, ponderEnabled};
     }
     bool operator==(const Settings& o) const {
         return tableSize == o.tableSize && multiPv == o.multiPv && nps == o.nps &&
@@ -39,13 +40,13 @@ class Options : public ::testing::Test {
         saved = Settings::Now();
         savedMode = protocolMode;
         protocolMode = Uci;  // no table size lines
-        multiPV = 1;
+        multiPvSetting = 1;
         ponderEnabled = false;
     }
     void TearDown() override {
         ConfigTable empty{};
         ApplyConfigOptions(empty);
-        multiPV = saved.multiPv;
+        multiPvSetting = saved.multiPv;
         ponderEnabled = saved.ponder;
         protocolMode = savedMode;
         castlingText = CastlingText::KingToItsSquare;
@@ -163,12 +164,12 @@ TEST_F(Options, XboardOptionLinesGoThroughTheRows) {
         {"memory 16", 1, 16, 40, false},
     };
     for (const Case& c : cases) {
-        multiPV = 1;
+        multiPvSetting = 1;
         moveOverheadMs = 40;
         ponderEnabled = false;
         ResizeHash(32);
         ExecuteLine(c.line);
-        EXPECT_EQ(multiPV, c.multiPv) << c.line;
+        EXPECT_EQ(multiPvSetting.load(), c.multiPv) << c.line;
         EXPECT_NEAR(HashMegabytes(), c.hashMegabytes, 0.01) << c.line;
         EXPECT_EQ(moveOverheadMs, c.moveOverhead) << c.line;
         EXPECT_EQ(ponderEnabled, c.ponder) << c.line;
@@ -178,7 +179,7 @@ TEST_F(Options, XboardOptionLinesGoThroughTheRows) {
     SetOptionLine("option Hash=2", /*duringSearch*/ true);
     SetOptionLine("option MultiPV=2", /*duringSearch*/ true);
     EXPECT_NEAR(HashMegabytes(), 32, 0.01);
-    EXPECT_EQ(multiPV, 2);
+    EXPECT_EQ(multiPvSetting.load(), 2);
     // The button, and cores through the Threads row.
     Position pos;
     SetStartPosition(pos);
@@ -195,8 +196,8 @@ TEST_F(Options, XboardOptionLinesGoThroughTheRows) {
 TEST_F(Options, StartValuesAreTheDocumentedOnes) {
     ConfigTable empty{};
     ApplyConfigOptions(empty);
-    EXPECT_EQ(npsLimit, 2000000);
-    EXPECT_FALSE(limitStrength);
+    EXPECT_EQ(strengthSetting.nps, 2000000);
+    EXPECT_FALSE(strengthSetting.on);
     EXPECT_EQ(moveOverheadMs, DefaultMoveOverheadMs);
     uint64_t atStart = hashSize;
     ResizeHash(32);
@@ -234,17 +235,17 @@ TEST_F(Options, NamesInAnyCase) {
         {"setoption name HASH value 8", 1, 8},     {"setoption name MultiPVs value 3", 1, 32},
     };
     for (const Case& c : cases) {
-        multiPV = 1;
+        multiPvSetting = 1;
         ResizeHash(32);
         SetOptionCommand(c.line);
-        EXPECT_EQ(multiPV, c.multiPv) << c.line;
+        EXPECT_EQ(multiPvSetting.load(), c.multiPv) << c.line;
         EXPECT_NEAR(HashMegabytes(), c.hashMegabytes, 0.01) << c.line;
     }
     moveOverheadMs = 40;
     SetOptionCommand("setoption name move overhead value 90");
     EXPECT_EQ(moveOverheadMs, 90);
     SetOptionLine("setoption name multiPV value 2", /*duringSearch*/ true);
-    EXPECT_EQ(multiPV, 2);
+    EXPECT_EQ(multiPvSetting.load(), 2);
 }
 
 TEST_F(Options, DuringASearchOnlyMultiPvIsTaken) {
@@ -254,7 +255,7 @@ TEST_F(Options, DuringASearchOnlyMultiPvIsTaken) {
     SetOptionLine("setoption name MultiPV value 3", /*duringSearch*/ true);
     EXPECT_EQ(hashSize, size);
     EXPECT_FALSE(ponderEnabled);
-    EXPECT_EQ(multiPV, 3);
+    EXPECT_EQ(multiPvSetting.load(), 3);
     SetOptionLine("setoption name Ponder value true", /*duringSearch*/ false);
     EXPECT_TRUE(ponderEnabled);
 }

@@ -20,9 +20,8 @@ class SearchOutput : public ::testing::Test {
     void SetUp() override {
         ResizeHash(4);
         savedMode = protocolMode;
-        savedMultiPv = multiPV;
+        savedMultiPv = activeSearch.multiPV;
         savedNodes = Thread().nodes;
-        limitStrength = false;
         Thread().selDepth = 0;
         ForgetShownLines();
         for (RootLine& entry : Thread().rootLines) {
@@ -32,7 +31,7 @@ class SearchOutput : public ::testing::Test {
     }
     void TearDown() override {
         protocolMode = savedMode;
-        multiPV = savedMultiPv;
+        ChangeMultiPv(savedMultiPv);
         Thread().nodes = savedNodes;
         Thread().bestLine.clear();
         for (RootLine& entry : Thread().rootLines) entry.line.clear();
@@ -113,14 +112,17 @@ TEST_F(SearchOutput, ConsoleTimeColumnIsCentiseconds) {
     protocolMode = Console;
     StartSearchClock();
     SleepMs(120);
+    int32_t before = ElapsedMs();
     testing::internal::CaptureStdout();
     PrintSearchLine({start, Thread(), 1, 0, ""});
     std::string text = testing::internal::GetCapturedStdout();
+    int32_t after = ElapsedMs();
     ASSERT_GT(text.size(), 23u);
     EXPECT_EQ(text.substr(0, 14), "  1         0 ");
+    // The clock as it read while the line was printed, however late that was.
     int centiseconds = std::stoi(text.substr(14, 9));
-    EXPECT_GE(centiseconds, 12);
-    EXPECT_LT(centiseconds, 60);
+    EXPECT_GE(centiseconds, before / 10);
+    EXPECT_LE(centiseconds, after / 10);
 }
 
 TEST_F(SearchOutput, BlackToMoveStartsWithEllipsis) {
@@ -174,7 +176,7 @@ TEST_F(SearchOutput, ConsoleShowsAsManyLinesAsMultiPvAsks) {
     Thread().bestLine = Moves(gamePosition, {"e2e4", "e7e5"});
     Thread().nodes = 4567;
     auto lines = [this](int count) {
-        multiPV = count;
+        ChangeMultiPv(count);
         protocolMode = Console;
         testing::internal::CaptureStdout();
         PrintSearchLine({gamePosition, Thread(), 6, 35, "!"});
@@ -202,7 +204,7 @@ TEST_F(SearchOutput, ConsoleShowsAsManyLinesAsMultiPvAsks) {
 // longer line shown before from the same position when it starts with all of it.
 TEST_F(SearchOutput, ALineCutShortKeepsTheLongerLineShownBefore) {
     ResizeHash(1);
-    multiPV = 1;
+    ChangeMultiPv(1);
     Thread().nodes = 100;
     auto shown = [this](const Position& root, const std::vector<const char*>& moves) {
         SetRootLine(0, 20, Moves(root, moves));
@@ -236,7 +238,7 @@ TEST_F(SearchOutput, UciPrintsTheBestLinesFirstThenTheSummary) {
     SetRootLine(2, 20, Moves(gamePosition, {"d2d4"}));
     SetRootLine(3, 35, Moves(gamePosition, {"g1f3"}));
     SetRootLine(4, -5, Moves(gamePosition, {"h2h4"}));
-    multiPV = 3;
+    ChangeMultiPv(3);
     Thread().nodes = 90000;
     StartSearchClock();
     SleepMs(20);
@@ -269,12 +271,12 @@ TEST_F(SearchOutput, UciLineCountFollowsMultiPv) {
     };
     const std::string summary = "info time # nodes 500 nps #\n";
     for (int32_t count : {0, -7}) {
-        multiPV = count;
+        ChangeMultiPv(count);
         EXPECT_EQ(masked(UciLines(2)), summary) << count;
     }
     // More lines asked for than exist, or than there are slots: the filled ones only.
     for (int32_t count : {5, 128, 100000, INT32_MAX}) {
-        multiPV = count;
+        ChangeMultiPv(count);
         EXPECT_EQ(masked(UciLines(2)),
                   "info multipv 1 depth 2 seldepth 2 score cp 30 time # nodes 500 nps # hashfull 0 "
                   "pv e2e4 \n"
@@ -295,7 +297,7 @@ TEST_F(SearchOutput, UciMateScores) {
         {32718, " cp 32718 "},  {-32766, " mate -1 "},   {-32768, " mate -0 "},
         {-32719, " mate -24 "}, {-32718, " cp -32718 "},
     };
-    multiPV = 1;
+    ChangeMultiPv(1);
     Thread().nodes = 10;
     for (const Case& c : cases) {
         SetRootLine(0, c.score, Moves(gamePosition, {"f2f3"}));
@@ -309,7 +311,7 @@ TEST_F(SearchOutput, UciMateScores) {
 TEST_F(SearchOutput, UciWithoutElapsedTimeHasNoNpsAndNoSummary) {
     SetStartPosition(gamePosition);
     SetRootLine(0, 12, Moves(gamePosition, {"c2c4"}));
-    multiPV = 1;
+    ChangeMultiPv(1);
     Thread().nodes = 42;
     StartSearchClock();
     std::string text = UciLines(1);

@@ -15,17 +15,17 @@ namespace {
 
 void ExpectLimits(int32_t timeBudget, int32_t depthLimit, uint64_t nodeLimit, int32_t hardMs,
                   int32_t softMs, const std::string& context) {
-    EXPECT_EQ(searchLimits.timeBudget, timeBudget) << context;
-    EXPECT_EQ(searchLimits.depthLimit, depthLimit) << context;
-    EXPECT_EQ(searchLimits.nodeLimit, nodeLimit) << context;
-    EXPECT_EQ(searchLimits.hardMs, hardMs) << context;
-    EXPECT_EQ(searchLimits.softMs, softMs) << context;
+    EXPECT_EQ(moveLimits.timeBudget, timeBudget) << context;
+    EXPECT_EQ(moveLimits.depthLimit, depthLimit) << context;
+    EXPECT_EQ(moveLimits.nodeLimit, nodeLimit) << context;
+    EXPECT_EQ(moveLimits.hardMs, hardMs) << context;
+    EXPECT_EQ(moveLimits.softMs, softMs) << context;
 }
 
 class TimeControl : public ::testing::Test {
    protected:
     void SetUp() override {
-        saved = searchLimits;
+        saved = moveLimits;
         savedIncrement = incrementMs;
         incrementMs = 0;
         ClearDepthLimit();
@@ -33,7 +33,7 @@ class TimeControl : public ::testing::Test {
     void TearDown() override {
         ClearDepthLimit();
         StCommand("st 0");
-        searchLimits = saved;
+        moveLimits = saved;
         incrementMs = savedIncrement;
     }
     SearchLimits saved;
@@ -78,7 +78,7 @@ TEST_F(TimeControl, HugeClockAndIncrementDoNotOverflow) {
     TimeBudget(INT32_MAX, 0);
     ExpectLimits(INT32_MAX, 0, 0, INT32_MAX / 20, INT32_MAX / 40, "max");
     TimeCommand("time 2147483647");
-    EXPECT_EQ(searchLimits.timeBudget, INT32_MAX);
+    EXPECT_EQ(moveLimits.timeBudget, INT32_MAX);
     LimitCommand("limit 40 5 99999999999");
     EXPECT_EQ(incrementMs, INT32_MAX);
 }
@@ -88,7 +88,7 @@ TEST_F(TimeControl, TimeCommandReadsCentiseconds) {
     ExpectLimits(60000, 0, 0, 3000, 1500, "time 6000");
     TimeCommand("ti 200");
     ExpectLimits(2000, 0, 0, 100, 50, "ti 200");
-    SetLimits(1, 2, 3, 4, 5);
+    SetMoveLimits(1, 2, 3, 4, 5);
     TimeCommand("time");
     ExpectLimits(1, 2, 3, 4, 5, "time without a number changes nothing");
     TimeCommand("time abc");
@@ -129,7 +129,7 @@ TEST_F(TimeControl, FixedTimeAndNodesReplaceTheTimeLimits) {
     };
     for (const Least& l : least) {
         ClearDepthLimit();
-        SetLimits(0, 0, 0, 0, 0);
+        SetMoveLimits(0, 0, 0, 0, 0);
         l.handler(l.line);
         ExpectLimits(l.limits.timeBudget, l.limits.depthLimit, l.limits.nodeLimit, l.limits.hardMs,
                      l.limits.softMs, l.line);
@@ -140,7 +140,7 @@ TEST_F(TimeControl, FixedTimeAndNodesReplaceTheTimeLimits) {
         const char* line;
     } missing[] = {{SdCommand, "sd"}, {StCommand, "st"}, {SnCommand, "sn"}, {SdCommand, "sd  "}};
     for (const Missing& m : missing) {
-        SetLimits(1, 2, 3, 4, 5);
+        SetMoveLimits(1, 2, 3, 4, 5);
         m.handler(m.line);
         ExpectLimits(1, 2, 3, 4, 5, m.line);
     }
@@ -213,11 +213,11 @@ TEST_F(TimeControl, LevelReadsMovesBaseAndIncrement) {
         {"level 40 0 0", 40, 0, 7},
     };
     for (const Case& c : cases) {
-        SetLimits(7, 7, 7, 7, 7);
+        SetMoveLimits(7, 7, 7, 7, 7);
         LevelCommand(c.line);
         EXPECT_EQ(movesPerSession, c.moves) << c.line;
         EXPECT_EQ(incrementMs, c.increment) << c.line;
-        EXPECT_EQ(searchLimits.timeBudget, c.timeBudget) << c.line;
+        EXPECT_EQ(moveLimits.timeBudget, c.timeBudget) << c.line;
     }
     movesPerSession = 5;
     LevelCommand("level 40 5");
@@ -243,7 +243,7 @@ TEST_F(TimeControl, MovesToTheControlShareTheClock) {
         SetFromFen(gamePosition, c.fen);
         EXPECT_EQ(MovesToNextControl(), c.movesToGo) << c.fen;
         TimeCommand("time 3000");  // 30 s among the moves to go and two more
-        EXPECT_EQ(searchLimits.hardMs, 30000 / (c.movesToGo + 2)) << c.fen;
+        EXPECT_EQ(moveLimits.hardMs, 30000 / (c.movesToGo + 2)) << c.fen;
     }
     movesPerSession = 0;
     EXPECT_EQ(MovesToNextControl(), 0);
@@ -267,11 +267,11 @@ TEST_F(TimeControl, NoMoveTakesMoreThanItsShareOfTheClock) {
         TimeBudget(c.remaining, c.movesToGo);
         std::string context = std::to_string(c.remaining) + "+" + std::to_string(c.increment) +
                               "/" + std::to_string(c.movesToGo);
-        EXPECT_EQ(searchLimits.ceilingMs, c.ceiling) << context;
-        EXPECT_LE(searchLimits.hardMs, c.ceiling) << context;
-        for (int failures = 0; failures < 10; ++failures) ExtendTimeAfterFailure(searchLimits);
-        EXPECT_LE(searchLimits.hardMs, c.ceiling) << context;
-        EXPECT_LE(searchLimits.softMs, searchLimits.hardMs) << context;
+        EXPECT_EQ(moveLimits.ceilingMs, c.ceiling) << context;
+        EXPECT_LE(moveLimits.hardMs, c.ceiling) << context;
+        for (int failures = 0; failures < 10; ++failures) ExtendTimeAfterFailure(moveLimits);
+        EXPECT_LE(moveLimits.hardMs, c.ceiling) << context;
+        EXPECT_LE(moveLimits.softMs, moveLimits.hardMs) << context;
     }
 }
 
@@ -279,8 +279,8 @@ TEST_F(TimeControl, MoveOverheadIsNeverPlannedFor) {
     int32_t saved = moveOverheadMs;
     moveOverheadMs = 500;
     TimeBudget(1000, 1);  // half of the usable 500 ms
-    EXPECT_EQ(searchLimits.hardMs, 250);
+    EXPECT_EQ(moveLimits.hardMs, 250);
     TimeBudget(400, 1);  // nothing usable: the shortest answer
-    EXPECT_EQ(searchLimits.hardMs, MinimumBudgetMs);
+    EXPECT_EQ(moveLimits.hardMs, MinimumBudgetMs);
     moveOverheadMs = saved;
 }

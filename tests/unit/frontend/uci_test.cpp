@@ -1,10 +1,11 @@
 #include "frontend/uci.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,11 +31,11 @@ namespace {
 class UciCommands : public ::testing::Test {
    protected:
     void SetUp() override {
-        savedLimits = searchLimits;
+        savedLimits = moveLimits;
         savedIncrement = incrementMs;
-        savedMultiPv = multiPV;
-        savedLimitStrength = limitStrength;
-        savedNpsLimit = npsLimit;
+        savedMultiPv = multiPvSetting;
+        savedLimitStrength = strengthSetting.on;
+        savedNpsLimit = strengthSetting.nps;
         savedMode = protocolMode;
         savedPosition = gamePosition;
         incrementMs = 0;
@@ -42,11 +43,11 @@ class UciCommands : public ::testing::Test {
         SetStartPosition(gamePosition);
     }
     void TearDown() override {
-        searchLimits = savedLimits;
+        moveLimits = savedLimits;
         incrementMs = savedIncrement;
-        multiPV = savedMultiPv;
-        limitStrength = savedLimitStrength;
-        npsLimit = savedNpsLimit;
+        multiPvSetting = savedMultiPv;
+        strengthSetting.on = savedLimitStrength;
+        strengthSetting.nps = savedNpsLimit;
         protocolMode = savedMode;
         gamePosition = savedPosition;
         goInfinite = false;
@@ -65,11 +66,11 @@ class UciCommands : public ::testing::Test {
 };
 
 void ExpectLimits(const SearchLimits& expected, const std::string& context) {
-    EXPECT_EQ(searchLimits.timeBudget, expected.timeBudget) << context;
-    EXPECT_EQ(searchLimits.depthLimit, expected.depthLimit) << context;
-    EXPECT_EQ(searchLimits.nodeLimit, expected.nodeLimit) << context;
-    EXPECT_EQ(searchLimits.softMs, expected.softMs) << context;
-    EXPECT_EQ(searchLimits.hardMs, expected.hardMs) << context;
+    EXPECT_EQ(moveLimits.timeBudget, expected.timeBudget) << context;
+    EXPECT_EQ(moveLimits.depthLimit, expected.depthLimit) << context;
+    EXPECT_EQ(moveLimits.nodeLimit, expected.nodeLimit) << context;
+    EXPECT_EQ(moveLimits.softMs, expected.softMs) << context;
+    EXPECT_EQ(moveLimits.hardMs, expected.hardMs) << context;
 }
 
 const char* const BlackToMove = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
@@ -132,7 +133,7 @@ TEST_F(UciCommands, GoWordsSetTheLimits) {
     };
     for (const Case& c : cases) {
         SetFromFen(gamePosition, c.fen);
-        SetLimits(7, 7, 7, 7, 7);
+        SetMoveLimits(7, 7, 7, 7, 7);
         incrementMs = 0;
         goInfinite = !c.infinite;
         ReadGoParameters(c.line);
@@ -198,25 +199,25 @@ TEST_F(UciCommands, SetOptionChangesTheStrengthLimitAndMultiPv) {
         {"setoptio x MultiPV y 4", false, 2000000, 4},
     };
     for (const Case& c : cases) {
-        limitStrength = false;
-        npsLimit = 2000000;
-        multiPV = 1;
+        strengthSetting.on = false;
+        strengthSetting.nps = 2000000;
+        multiPvSetting = 1;
         SetOptionCommand(c.line);
-        EXPECT_EQ(limitStrength, c.limitStrength) << c.line;
-        EXPECT_EQ(npsLimit, c.npsLimit) << c.line;
-        EXPECT_EQ(multiPV, c.multiPv) << c.line;
+        EXPECT_EQ(strengthSetting.on, c.limitStrength) << c.line;
+        EXPECT_EQ(strengthSetting.nps, c.npsLimit) << c.line;
+        EXPECT_EQ(multiPvSetting.load(), c.multiPv) << c.line;
     }
 }
 
 TEST_F(UciCommands, LimitKnpsOf9999KeepsASmallerLimitAndEloKeepsTheSwitch) {
-    limitStrength = false;
+    strengthSetting.on = false;
     SetOptionCommand("setoption name LimitKNPS value 50");
     SetOptionCommand("setoption name LimitKNPS value 9999");
-    EXPECT_TRUE(limitStrength);
-    EXPECT_EQ(npsLimit, 50000);
+    EXPECT_TRUE(strengthSetting.on);
+    EXPECT_EQ(strengthSetting.nps, 50000);
     SetOptionCommand("setoption name UCI_Elo value 1500");
-    EXPECT_TRUE(limitStrength);
-    EXPECT_EQ(npsLimit, 6324);
+    EXPECT_TRUE(strengthSetting.on);
+    EXPECT_EQ(strengthSetting.nps, 6324);
 }
 
 TEST_F(UciCommands, SetOptionHashResizesTheTable) {
@@ -249,19 +250,16 @@ TEST_F(UciCommands, SetOptionHashResizesTheTable) {
     }
 }
 
-// Whether a thread of this process is named so (the thread that faults in a new table's
-// pages names itself).
-bool ThreadNamed(const std::string& name) {
-    DIR* tasks = opendir("/proc/self/task");
-    if (!tasks) return false;
-    bool found = false;
-    while (const dirent* task = readdir(tasks)) {
-        std::ifstream comm(std::string("/proc/self/task/") + task->d_name + "/comm");
-        std::string text;
-        if (std::getline(comm, text) && text == name) found = true;
-    }
-    closedir(tasks);
-    return found;
+// Whether every page of the table is in memory. (That the faulting thread is gone cannot be
+// told at once: a joined thread stays listed in /proc for a moment after it has ended.)
+bool TableFaultedIn() {
+    uintptr_t pageBytes = uintptr_t(sysconf(_SC_PAGESIZE));
+    uintptr_t begin = uintptr_t(hashEntries) & ~(pageBytes - 1);
+    uintptr_t end = uintptr_t(hashEntries + hashSize);
+    std::vector<unsigned char> resident((end - begin + pageBytes - 1) / pageBytes);
+    if (mincore(reinterpret_cast<void*>(begin), end - begin, resident.data()) != 0) return false;
+    return std::all_of(resident.begin(), resident.end(),
+                       [](unsigned char page) { return page & 1; });
 }
 
 TEST_F(UciCommands, ReadyOnlyOnceANewTableIsFaultedIn) {
@@ -273,7 +271,7 @@ TEST_F(UciCommands, ReadyOnlyOnceANewTableIsFaultedIn) {
         command("ping 1");
         std::string answer = testing::internal::GetCapturedStdout();
         EXPECT_TRUE(answer == "readyok\n" || answer == "pong 1\n") << answer;
-        EXPECT_FALSE(ThreadNamed("table pages"));
+        EXPECT_TRUE(TableFaultedIn());
     }
     SetOptionCommand("setoption name Hash value 32");
 }
@@ -383,7 +381,10 @@ std::string UciReportOfOneIteration(const char* fen, int depth) {
     SetFromFen(pos, fen);
     protocolMode = Uci;
     ResizeHash(4);
-    SetLimits(0, 0, 0, 0, 0);
+    // A search without limits, of the lines the options ask for.
+    SearchRequest request;
+    request.multiPV = multiPvSetting;
+    AdoptRequest(request);
     searchState = NotSearching;
     sharedSearch.stop = NoStop;
     MainSearchThread().nodes = 0;

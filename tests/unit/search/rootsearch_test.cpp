@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "board/move.h"
 #include "board/position.h"
 #include "frontend/commandloop.h"
+#include "search/searchrequest.h"
 #include "search/searchstate.h"
 #include "search/sharedsearch.h"
-#include "search/strength.h"
 #include "search_fixture.h"
 
 namespace {
@@ -16,21 +19,16 @@ class RootSearchTest : public ::testing::Test {
    protected:
     void SetUp() override {
         ResizeHash(4);
-        savedMultiPv = multiPV;
-        savedLimits = searchLimits;
         savedMode = protocolMode;
         protocolMode = Console;
-        limitStrength = false;
-        SetLimits(0, 0, 0, 0, 0);
-        searchState = Analyzing;
+        AdoptRequest(RequestFor(Position(), Analyzing));
         sharedSearch.stop = NoStop;
         Thread().bestLine.clear();
         Thread().nodes = 0;
         StartSearchClock();
     }
     void TearDown() override {
-        multiPV = savedMultiPv;
-        searchLimits = savedLimits;
+        AdoptRequest(SearchRequest());
         protocolMode = savedMode;
         searchState = NotSearching;
     }
@@ -44,8 +42,6 @@ class RootSearchTest : public ::testing::Test {
         return filled;
     }
     Position root;
-    int32_t savedMultiPv;
-    SearchLimits savedLimits;
     ProtocolMode savedMode;
 };
 
@@ -69,14 +65,14 @@ TEST_F(RootSearchTest, RootWithoutLegalMoves) {
 }
 
 TEST_F(RootSearchTest, MultiPvFillsOneLinePerLegalMove) {
-    multiPV = 3;
+    ChangeMultiPv(3);
     Search("7k/5K2/p7/8/8/8/8/8 b - - 0 1", -Infinity, Infinity, 2);
     EXPECT_EQ(FilledLines(), 2);
     for (int i = 0; i < 2; ++i) EXPECT_GT(Thread().rootLines[i].score, -Infinity);
 }
 
 TEST_F(RootSearchTest, EveryLegalMoveGetsALineWithItsScore) {
-    multiPV = 1;
+    ChangeMultiPv(1);
     Position start;
     SetStartPosition(start);
     int score = RootSearch(Thread(), start, -Infinity, Infinity, 2);
@@ -94,7 +90,7 @@ TEST_F(RootSearchTest, EveryLegalMoveGetsALineWithItsScore) {
 }
 
 TEST_F(RootSearchTest, FirstMoveStaysProvisionalWhenAllFailLow) {
-    multiPV = 1;
+    ChangeMultiPv(1);
     int score = Search("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 20000, 20001, 2);
     EXPECT_EQ(score, 20000);
     ASSERT_FALSE(Thread().pv[0].empty());
@@ -103,7 +99,7 @@ TEST_F(RootSearchTest, FirstMoveStaysProvisionalWhenAllFailLow) {
 
 TEST_F(RootSearchTest, ManyLegalMovesStopAtTheLastSlot) {
     // 218 legal moves: only the first 127 get a line and the last slot stays empty.
-    multiPV = 200;
+    ChangeMultiPv(200);
     Search("3Q4/1Q4Q1/4Q3/2Q4R/Q4Q2/3Q4/1Q4Rp/1K1BBNNk w - - 0 1", -Infinity, Infinity, 1);
     EXPECT_EQ(FilledLines(), 127);
     EXPECT_TRUE(Thread().rootLines[127].line.empty());
@@ -113,4 +109,31 @@ TEST_F(RootSearchTest, StopDuringTheSearchReturnsAlpha) {
     sharedSearch.stop = StopMove;
     EXPECT_EQ(Search("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", -123, Infinity, 3),
               -123);
+}
+
+TEST_F(RootSearchTest, RootMovesOfTheRequestAloneAreSearched) {
+    struct Case {
+        const char* fen;
+        std::vector<const char*> moves;
+    } cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", {"h2h3", "a2a3"}},
+        // In check the root generates evasions: the request's moves are taken from those.
+        {"4k3/8/8/8/8/8/3q4/R3K2R w KQ - 0 1", {"e1d2", "e1f1"}},
+        // The promotion named, not its siblings.
+        {"8/P6k/8/8/8/8/8/K7 w - - 0 1", {"a7a8n"}},
+    };
+    for (const Case& c : cases) {
+        SearchRequest request = RequestFor(PositionFromFen(c.fen), Analyzing);
+        for (const char* text : c.moves) request.rootMoves.push_back(FindMove(request.root, text));
+        AdoptRequest(request);
+        ChangeMultiPv(int32_t(c.moves.size()));
+        RootSearch(Thread(), request.root, -Infinity, Infinity, 3);
+        ASSERT_EQ(FilledLines(), int(c.moves.size())) << c.fen;
+        for (int i = 0; i < FilledLines(); ++i) {
+            Move first = Thread().rootLines[i].line.front();
+            EXPECT_NE(std::find(request.rootMoves.begin(), request.rootMoves.end(), first),
+                      request.rootMoves.end())
+                << c.fen << " " << LineText({first});
+        }
+    }
 }

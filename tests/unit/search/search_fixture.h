@@ -14,8 +14,10 @@
 #include "search/driver.h"
 #include "search/ordering.h"
 #include "search/search.h"
+#include "search/searchrequest.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
+#include "search/threadpool.h"
 #include "search/tt.h"
 
 // The search record the tests drive.
@@ -23,29 +25,50 @@ inline SearchThread& Thread() {
     return MainSearchThread();
 }
 
-// A fresh search state on the given position: a new empty table, cleared ordering tables,
-// no limits.
-inline SearchThread& PrepareSearch(const Position& pos, double hashMegabytes = 16) {
-    SearchThread& thread = Thread();
-    SetLimits(0, 0, 0, 0, 0);
+// A new empty table.
+inline void FreshTable(double hashMegabytes = 16) {
     ResizeHash(hashMegabytes);
     hashAge = 0;
+}
+
+// A request of the given kind for root: no limits, no lines reported.
+inline SearchRequest RequestFor(const Position& root, SearchState kind = Thinking) {
+    SearchRequest request;
+    request.root = root;
+    request.kind = kind;
+    return request;
+}
+
+// Runs request as its job would: no stop asked, the clock started. The state is
+// NotSearching after.
+inline SearchResult RunRequest(const SearchRequest& request) {
+    BeginSearch(request.kind);
+    SearchResult result = RunSearch(request);
+    searchState = NotSearching;
+    return result;
+}
+
+// A fresh search state on the given position for the parts of the search: a new empty
+// table, cleared ordering tables, the request's limits (none by default).
+inline SearchThread& PrepareSearch(const Position& pos, double hashMegabytes = 16,
+                                   const SearchRequest& request = SearchRequest()) {
+    SearchThread& thread = Thread();
+    FreshTable(hashMegabytes);
     BeginSearch(NotSearching);
+    AdoptRequest(request);
+    searchState = NotSearching;
     ResetSearch(thread);
     ClearHistory(thread.ordering);
     thread.position = pos;
     return thread;
 }
 
-// The deepening loop of a game move, to depth from a fresh search state.
+// A game move's search of root on the threads set, to depth, from a fresh table.
 inline SearchResult SearchToDepth(const Position& root, int depth, double hashMegabytes = 16) {
-    SearchThread& thread = PrepareSearch(root, hashMegabytes);
-    SetLimits(0, depth, 0, 0, 0);
-    BeginSearch(Thinking);
-    ResetSearch(thread);
-    SearchResult result = IterativeDeepening(thread, root);
-    searchState = NotSearching;
-    return result;
+    FreshTable(hashMegabytes);
+    SearchRequest request = RequestFor(root);
+    request.limits.depthLimit = depth;
+    return RunRequest(request);
 }
 
 inline Position PositionFromFen(const char* fen) {

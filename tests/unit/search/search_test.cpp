@@ -33,7 +33,7 @@ class Search : public testing::Test {
     }
     void TearDown() override {
         alphaBetaObserver = nullptr;
-        SetLimits(0, 0, 0, 2000, 2000);
+        AdoptRequest(SearchRequest());
         searchState = NotSearching;
         sharedSearch.stop = NoStop;
         Thread().bestLine.clear();
@@ -362,8 +362,10 @@ TEST_F(Search, OneEntryTableStillSearches) {
 TEST_F(Search, LimitsActFromTheFirstNode) {
     Position start = PositionFromFen(StartFen);
     auto prepare = [&](SearchState state, uint64_t nodeLimit, int32_t hardMs, bool withLine) {
-        PrepareSearch(start);
-        SetLimits(0, 0, nodeLimit, hardMs, hardMs);
+        SearchRequest request;
+        request.limits.nodeLimit = nodeLimit;
+        request.limits.hardMs = request.limits.softMs = hardMs;
+        PrepareSearch(start, 16, request);
         searchState = state;
         if (withLine) Thread().bestLine = {FindMove(start, "e2e4")};
     };
@@ -397,8 +399,9 @@ TEST_F(Search, AWildFirstIterationEndsAtTheNodeLimit) {
     for (const char* fen : {"rnbqkbnr/pppppppp/PPPPPPPP/RNBQKBNR/8/8/8/8 w KQkq - 0 1",
                             "3bB3/kn1rP2p/n3rrP1/1qq2PK1/2b2BQP/2pP4/1ppq3Q/3NR1Q1 b - - 0 1"}) {
         Position root = PositionFromFen(fen);
-        SearchThread& thread = PrepareSearch(root);
-        SetLimits(0, 0, 2000, 0, 0);
+        SearchRequest request = RequestFor(root);
+        request.limits.nodeLimit = 2000;
+        SearchThread& thread = PrepareSearch(root, 16, request);
         BeginSearch(Thinking);
         ResetSearch(thread);
         SearchResult result = IterativeDeepening(thread, root);

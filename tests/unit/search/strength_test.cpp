@@ -1,41 +1,46 @@
 #include "search/strength.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
 
+#include "search/searchrequest.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
 #include "search/sharedsearch.h"
 
 namespace {
 
-// Restores the strength settings and search state a test changes.
-class StrengthLimit : public ::testing::Test {
+// Restores the search state a test changes.
+class Throttle : public ::testing::Test {
    protected:
     void SetUp() override {
-        savedLimit = limitStrength;
-        savedNps = npsLimit;
-        savedLimits = searchLimits;
         savedState = searchState;
         savedStop = sharedSearch.stop;
         MainSearchThread().bestLine.clear();  // the input is left alone while no line exists
         sharedSearch.stop = NoStop;
     }
     void TearDown() override {
-        limitStrength = savedLimit;
-        npsLimit = savedNps;
-        searchLimits = savedLimits;
+        AdoptRequest(SearchRequest());
         searchState = savedState;
         sharedSearch.stop = savedStop;
         MainSearchThread().nodes = 0;
     }
-    bool savedLimit;
-    int32_t savedNps;
-    SearchLimits savedLimits;
     SearchState savedState;
     StopRequest savedStop;
 };
+
+// Makes a search of the kind, held to nps nodes a second under those limits, the one in
+// progress.
+void AdoptLimited(SearchState kind, int32_t nps, int32_t timeBudget = 0, int32_t hardMs = 0) {
+    SearchRequest request;
+    request.kind = kind;
+    request.strength = {true, nps};
+    request.limits.timeBudget = timeBudget;
+    request.limits.hardMs = request.limits.softMs = hardMs;
+    AdoptRequest(request);
+}
 
 // Counts nodes through the throttle as the search does, for about the given time.
 double ThrottledNodesPerSecond(int32_t runMs) {
@@ -46,6 +51,14 @@ double ThrottledNodesPerSecond(int32_t runMs) {
         ThrottleSpeed(MainSearchThread());
     }
     return double(MainSearchThread().nodes) * 1000.0 / ElapsedMs();
+}
+
+// How often this thread has given up the processor of its own accord: a sleep does, being
+// preempted on a loaded machine does not, so "it did not sleep" needs no bound on the time.
+long VoluntarySwitches() {
+    rusage usage;
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
 }
 
 }  // namespace
@@ -60,10 +73,8 @@ TEST(StrengthFromElo, FollowsTheRatingTable) {
         {-2000, 0},      {6000, INT32_MAX}, {INT32_MAX, INT32_MAX}, {INT32_MIN, 0},
     };
     for (const Case& c : cases) {
-        SetStrengthFromElo(c.elo);
-        EXPECT_EQ(npsLimit, c.nps) << c.elo;
+        EXPECT_EQ(NpsForElo(c.elo), c.nps) << c.elo;
     }
-    SetStrengthFromElo(2500);
 }
 
 TEST(SleepMs, AdvancesTheSearchClock) {
@@ -72,32 +83,27 @@ TEST(SleepMs, AdvancesTheSearchClock) {
     int32_t elapsed = ElapsedMs();
     EXPECT_GE(elapsed, 300);
     EXPECT_LT(elapsed, 1300);
-    StartSearchClock();
+    long switches = VoluntarySwitches();
     SleepMs(0);
     SleepMs(-5);
-    EXPECT_LT(ElapsedMs(), 50);
+    EXPECT_EQ(VoluntarySwitches(), switches);
 }
 
-TEST_F(StrengthLimit, HoldsTheTargetSpeed) {
-    limitStrength = true;
-    npsLimit = Infinity;
-    searchState = Analyzing;
-    SetLimits(0, 0, 0, 0, 0);
+TEST_F(Throttle, HoldsTheTargetSpeed) {
+    AdoptLimited(Analyzing, Infinity);
     double nps = ThrottledNodesPerSecond(1000);
     // The throttle never runs ahead of the schedule by more than a millisecond's nodes.
     EXPECT_LE(nps, Infinity * 1.02);
     EXPECT_GE(nps, Infinity * 0.5);
 }
 
-TEST_F(StrengthLimit, SleepNeverPassesTheHardLimit) {
-    limitStrength = true;
-    npsLimit = 1;  // every node is a second ahead of an unreachable schedule
-    searchState = Thinking;
+TEST_F(Throttle, SleepNeverPassesTheHardLimit) {
     struct Case {
         int32_t timeBudget, hardMs;
     } cases[] = {{5000, 300}, {0, 300}};  // a clock game, and the default limits without one
     for (const Case& c : cases) {
-        SetLimits(c.timeBudget, 0, 0, c.hardMs, c.hardMs);
+        // Every node is a second ahead of an unreachable schedule.
+        AdoptLimited(Thinking, 1, c.timeBudget, c.hardMs);
         MainSearchThread().nodes = 1000;
         StartSearchClock();
         ThrottleSpeed(MainSearchThread());
@@ -112,12 +118,9 @@ TEST_F(StrengthLimit, SleepNeverPassesTheHardLimit) {
     }
 }
 
-TEST_F(StrengthLimit, SpeedOfZeroOrBelowIsTheSlowestSpeed) {
-    limitStrength = true;
-    searchState = Thinking;
+TEST_F(Throttle, SpeedOfZeroOrBelowIsTheSlowestSpeed) {
     for (int32_t nps : {0, -1000}) {
-        npsLimit = nps;
-        SetLimits(0, 0, 0, 200, 200);
+        AdoptLimited(Thinking, nps, 0, 200);
         MainSearchThread().nodes = 3;
         StartSearchClock();
         ThrottleSpeed(
@@ -128,29 +131,25 @@ TEST_F(StrengthLimit, SpeedOfZeroOrBelowIsTheSlowestSpeed) {
     }
 }
 
-TEST_F(StrengthLimit, StopRequestEndsASleep) {
-    limitStrength = true;
-    npsLimit = 1;
-    searchState = Analyzing;
-    SetLimits(0, 0, 0, 0, 0);
+TEST_F(Throttle, StopRequestEndsASleep) {
+    AdoptLimited(Analyzing, 1);
     sharedSearch.stop = StopAbort;
     MainSearchThread().nodes = 100;
     StartSearchClock();
+    long switches = VoluntarySwitches();
     ThrottleSpeed(MainSearchThread());
     ThrottleOutput(MainSearchThread());
-    EXPECT_LT(ElapsedMs(), 50);
+    EXPECT_EQ(VoluntarySwitches(), switches);
 }
 
-TEST_F(StrengthLimit, OutputThrottleWaitsOnlyInTheSecondHalfOfTheBudget) {
-    limitStrength = true;
-    npsLimit = 1000;
-    searchState = Thinking;
-    SetLimits(10000, 0, 0, 3000, 3000);
+TEST_F(Throttle, OutputThrottleWaitsOnlyInTheSecondHalfOfTheBudget) {
+    AdoptLimited(Thinking, 1000, 10000, 3000);
     MainSearchThread().nodes = 100;  // 100 ms ahead, but 100 ms is far below half the budget
     StartSearchClock();
+    long switches = VoluntarySwitches();
     ThrottleOutput(MainSearchThread());
-    EXPECT_LT(ElapsedMs(), 50);
-    SetLimits(0, 0, 0, 0, 0);  // without a clock it always waits
+    EXPECT_EQ(VoluntarySwitches(), switches);
+    AdoptLimited(Thinking, 1000);  // without a clock it always waits
     StartSearchClock();
     ThrottleOutput(MainSearchThread());
     EXPECT_GE(ElapsedMs(), 95);

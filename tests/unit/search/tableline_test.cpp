@@ -27,8 +27,9 @@ MoveLine Line(Position pos, std::initializer_list<const char*> moves) {
 // search from the table in between when asked to; the nodes of the second search.
 uint64_t SearchTwice(const Position& root, bool complete, SearchResult& first,
                      SearchResult& second) {
-    SearchThread& thread = PrepareSearch(root);
-    SetLimits(0, 8, 0, 0, 0);
+    SearchRequest request = RequestFor(root);
+    request.limits.depthLimit = 8;
+    SearchThread& thread = PrepareSearch(root, 16, request);
     BeginSearch(Thinking);
     ResetSearch(thread);
     first = IterativeDeepening(thread, root);

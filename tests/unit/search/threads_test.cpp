@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "search/busymoves.h"
-#include "search/searchhooks.h"
 #include "search/sharedsearch.h"
 #include "search/strength.h"
 #include "search/threadpool.h"
@@ -15,13 +14,11 @@ namespace {
 // A game move searched on every thread to the limits given, from a fresh table (a small one:
 // the pages of a new table cost more than these searches).
 SearchResult SearchOnThreads(const Position& root, int depth, uint64_t nodes) {
-    SearchThread& thread = PrepareSearch(root, 2);
-    SetLimits(0, depth, nodes, 0, 0);
-    BeginSearch(Thinking);
-    ResetSearch(thread);
-    SearchResult result = SearchOnAllThreads(thread, root);
-    searchState = NotSearching;
-    return result;
+    FreshTable(2);
+    SearchRequest request = RequestFor(root);
+    request.limits.depthLimit = depth;
+    request.limits.nodeLimit = nodes;
+    return RunRequest(request);
 }
 
 std::string FenOf(const Position& pos) {
@@ -42,11 +39,9 @@ class Threads : public testing::Test {
    protected:
     void TearDown() override {
         SetThreadCount(1);
-        searchHooks = savedHooks;
         sharedSearch.stop = NoStop;
         ResizeHash(32);
     }
-    SearchHooks savedHooks = searchHooks;
 };
 
 // Positions with few moves, checks, mates and stalemates, where a move from the table that
@@ -125,13 +120,11 @@ TEST_F(Threads, MovesFromTheTableAreOnlyHints) {
     Position elsewhere = PositionFromFen(Positions[1]);
     Move foreign = FindMove(elsewhere, "e5f7");
     ASSERT_NE(foreign, 0u);
-    PrepareSearch(root);
+    FreshTable();
     StoreHash(root, foreign, 1, 0, Exact, 0);
-    SetLimits(0, 4, 0, 0, 0);
-    BeginSearch(Thinking);
-    ResetSearch(Thread());
-    SearchResult result = SearchOnAllThreads(Thread(), root);
-    searchState = NotSearching;
+    SearchRequest request = RequestFor(root);
+    request.limits.depthLimit = 4;
+    SearchResult result = RunRequest(request);
     ASSERT_FALSE(result.line.empty());
     EXPECT_EQ(LineText({result.line.front()}), "a8b8");
     EXPECT_TRUE(IsPlayable(root, result.line)) << LineText(result.line);
@@ -201,15 +194,11 @@ using Clock = std::chrono::steady_clock;
 TEST_F(Threads, StopEndsEverySearchThreadAtOnce) {
     for (bool limited : {false, true}) {
         SetThreadCount(4);
-        bool savedLimit = limitStrength;
-        int32_t savedNps = npsLimit;
+        FreshTable();
+        SearchRequest request = RequestFor(PositionFromFen(Positions[0]), Analyzing);
         // Under the strength limit the helpers sleep most of the time.
-        limitStrength = limited;
-        npsLimit = 40000;
-        Position root = PositionFromFen(Positions[0]);
-        PrepareSearch(root);
+        request.strength = {limited, 40000};
         BeginSearch(Analyzing);
-        ResetSearch(Thread());
         // The command loop's "stop", from its own thread after a while.
         Clock::time_point stopTime;
         std::thread interface([&stopTime] {
@@ -217,11 +206,9 @@ TEST_F(Threads, StopEndsEverySearchThreadAtOnce) {
             stopTime = Clock::now();
             sharedSearch.stop = StopMove;
         });
-        SearchResult result = SearchOnAllThreads(Thread(), root);
+        SearchResult result = RunSearch(request);
         auto returned = Clock::now();
         interface.join();
-        limitStrength = savedLimit;
-        npsLimit = savedNps;
         searchState = NotSearching;
         EXPECT_EQ(result.ended, StopMove);
         EXPECT_EQ(sharedSearch.stop, StopMove);  // what ended the main search, as before
@@ -238,20 +225,12 @@ TEST_F(Threads, StopEndsEverySearchThreadAtOnce) {
 
 TEST_F(Threads, StrengthLimitHoldsTheTotal) {
     SetThreadCount(4);
-    bool savedLimit = limitStrength;
-    int32_t savedNps = npsLimit;
-    limitStrength = true;
-    npsLimit = 20000;
-    Position root = PositionFromFen(Positions[1]);
-    PrepareSearch(root);
-    SetLimits(0, 0, 0, 1000, 1000);
-    BeginSearch(Thinking);
-    ResetSearch(Thread());
-    SearchOnAllThreads(Thread(), root);
+    FreshTable();
+    SearchRequest request = RequestFor(PositionFromFen(Positions[1]));
+    request.strength = {true, 20000};
+    request.limits.hardMs = request.limits.softMs = 1000;
+    RunRequest(request);
     double seconds = ElapsedMs() / 1000.0;
-    limitStrength = savedLimit;
-    npsLimit = savedNps;
-    searchState = NotSearching;
     double nps = double(SearchedNodes(Thread())) / seconds;
     EXPECT_LT(nps, 20000 * 1.5);
     EXPECT_GT(nps, 20000 * 0.3);

@@ -299,11 +299,12 @@ TEST(SharedTable, FaultingInANewTableChangesNoSearch) {
     const Position root =
         PositionFromFen("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
     auto nodesToDepth = [&](bool pagesFirst) {
-        SearchThread& thread = PrepareSearch(root, 256);
+        SearchRequest request = RequestFor(root);
+        request.limits.depthLimit = 7;
+        SearchThread& thread = PrepareSearch(root, 256, request);
         if (pagesFirst) AwaitHashPages();
         ClearHash();
         EXPECT_FALSE(Found(root));
-        SetLimits(0, 7, 0, 0, 0);
         BeginSearch(Thinking);
         ResetSearch(thread);
         IterativeDeepening(thread, root);

@@ -1,6 +1,0 @@
-#include "search/searchhooks.h"
-
-SearchHooks searchHooks = {
-    [](const IterationReport&) {},
-    [](Move, int, int) {},
-};

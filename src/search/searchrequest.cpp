@@ -1,0 +1,66 @@
+#include "search/searchrequest.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "board/attacks.h"
+
+ActiveSearch activeSearch;
+
+namespace {
+
+// Orders a ponder hit against the start of the search it is for.
+std::mutex ponderHitLock;
+
+// The root's moves that the request names, in the order the root search would generate them.
+void FilterRootMoves(const SearchRequest& request) {
+    activeSearch.filtered = !request.rootMoves.empty();
+    MoveList& list = activeSearch.rootMoves;
+    ClearMoveList(list);
+    list.count = 0;
+    if (!activeSearch.filtered) return;
+    MoveList all;
+    ClearMoveList(all);
+    if (InCheck(request.root)) {
+        GenerateEvasions(all, request.root);
+    } else {
+        GenerateAllMoves(all, request.root);
+    }
+    const MoveLine& named = request.rootMoves;
+    for (int i = 0; i < all.count; ++i) {
+        if (std::find(named.begin(), named.end(), MoveAt(all, i)) != named.end()) {
+            list.entries[list.count++] = all.entries[i];
+        }
+    }
+}
+
+}  // namespace
+
+void AdoptRequest(const SearchRequest& request) {
+    std::lock_guard<std::mutex> guard(ponderHitLock);
+    // A hit that came before the search started has set its limits already.
+    bool hit = request.kind == Pondering && searchState == Thinking;
+    if (!hit) activeSearch.limits = request.limits;
+    if (request.kind != Pondering) searchState = request.kind;
+    activeSearch.mateGoal = request.mateGoal;
+    activeSearch.strength = request.strength;
+    activeSearch.hooks = request.hooks;
+    activeSearch.multiPV = request.multiPV;
+    FilterRootMoves(request);
+}
+
+void PonderHit(const SearchLimits& limits) {
+    std::lock_guard<std::mutex> guard(ponderHitLock);
+    int64_t now = ElapsedMs();
+    auto later = [now](int32_t& limit) {
+        if (limit != 0) limit = int32_t(std::min<int64_t>(limit + now, INT32_MAX));
+    };
+    activeSearch.limits = limits;
+    later(activeSearch.limits.hardMs);
+    later(activeSearch.limits.softMs);
+    searchState = Thinking;
+}
+
+void ChangeMultiPv(int32_t lines) {
+    activeSearch.multiPV = lines;
+}

@@ -1,0 +1,84 @@
+// What one search is asked to do and what it gives back. The caller fills a request and runs
+// it on every thread with RunSearch (threadpool.h); while it runs, its threads read it as the
+// search in progress, and only the ponder hit and MultiPV change it from outside.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "board/movegen.h"
+#include "board/position.h"
+#include "search/searchhooks.h"
+#include "search/searchstate.h"
+#include "search/sharedsearch.h"
+
+struct SearchLimits {
+    int32_t timeBudget;
+    int32_t depthLimit;
+    uint64_t nodeLimit;
+    int32_t softMs;
+    int32_t hardMs;
+    int32_t ceilingMs = 0;  // the hard limit's bound when time is added (0: none)
+};
+
+// The search sleeps to hold nps nodes a second.
+struct StrengthLimit {
+    bool on = false;
+    int32_t nps = 2000000;
+};
+
+struct SearchRequest {
+    // With the game that led to it, for the repetitions.
+    Position root;
+    // A pondering search is begun by its job, which may see the ponder hit before the search
+    // starts; every other kind is begun by RunSearch.
+    SearchState kind = Thinking;
+    SearchLimits limits = {0, 0, 0, 0, 0, 0};
+    int32_t multiPV = 1;
+    // A game move ends once it has proven a mate in at most this many moves (0: no such goal).
+    int32_t mateGoal = 0;
+    // When not empty, the root searches only these moves.
+    MoveLine rootMoves;
+    StrengthLimit strength;
+    SearchHooks hooks = QuietHooks;
+    // The table is emptied first; the ordering tables always are.
+    bool clearTable = false;
+    // The job started the search clock as its command came; else it starts once the tables
+    // are ready.
+    bool clockStarted = false;
+};
+
+struct SearchResult {
+    // The line of the last iteration that raised alpha at the root; empty when none did.
+    MoveLine line;
+    // Score and depth of the last iteration that ended inside its window.
+    int score;
+    int depth;
+    // What ended the search: NoStop when it ran out of depths or found a mate.
+    StopRequest ended;
+};
+
+// The request of the search in progress (or of the last one), as all its threads read it.
+struct ActiveSearch {
+    // The main search alone reads the time limits, and extends them; the ponder hit sets them
+    // while the search, pondering, leaves them alone. The front end keeps what they end as.
+    SearchLimits limits = {0, 0, 0, 0, 0, 0};
+    int32_t mateGoal = 0;
+    StrengthLimit strength;
+    SearchHooks hooks = QuietHooks;
+    // The request's moves among the root's, in generation order: the root searches these
+    // instead of generating its moves, when filtered.
+    bool filtered = false;
+    MoveList rootMoves;
+    std::atomic<int32_t> multiPV{1};
+};
+extern ActiveSearch activeSearch;
+
+// Makes request the search in progress (RunSearch does it first; the tests of the parts of
+// the search do it alone).
+void AdoptRequest(const SearchRequest& request);
+// The expected move was played: the pondering search goes on as a game move under limits,
+// whose times count from now.
+void PonderHit(const SearchLimits& limits);
+// The lines the search in progress reports, from its next iteration on.
+void ChangeMultiPv(int32_t lines);
