@@ -13,6 +13,7 @@
 #include "frontend/play.h"
 #include "search/searchrequest.h"
 #include "search/searchstate.h"
+#include "search/sharedsearch.h"
 #include "search/tt.h"
 
 namespace {
@@ -158,9 +159,9 @@ TEST_F(EpdRunner, SuiteShowsEachPositionAndLeavesTheGamePosition) {
     EXPECT_EQ(shownCount, 2);
     EXPECT_STREQ(GetFen(shown, fen), "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - -");
     // The last search had the suite's time, without a clock.
-    EXPECT_EQ(activeSearch.limits.hardMs, 250);
-    EXPECT_EQ(activeSearch.limits.softMs, 250);
-    EXPECT_EQ(activeSearch.limits.timeBudget, 0);
+    EXPECT_EQ(sharedSearch.request.limits.hardMs, 250);
+    EXPECT_EQ(sharedSearch.request.limits.softMs, 250);
+    EXPECT_EQ(sharedSearch.request.limits.timeBudget, 0);
 }
 
 TEST_F(EpdRunner, EveryPositionGetsItsTimeAfterTheTableIsEmptied) {

@@ -45,7 +45,7 @@ TEST_F(Request, PonderHitHoldsWhenEverItComes) {
         if (c.hit == Hit::BeforeTheSearch) PonderHit(game);
         AdoptRequest(request);
         if (c.hit == Hit::DuringTheSearch) PonderHit(game);
-        const SearchLimits& held = activeSearch.limits;
+        const SearchLimits& held = sharedSearch.request.limits;
         EXPECT_EQ(searchState, c.state) << int(c.hit);
         EXPECT_EQ(held.depthLimit, c.limits.depthLimit) << int(c.hit);
         // Counted from the hit, a few milliseconds after the clock started at most.
@@ -67,14 +67,14 @@ TEST_F(Request, OtherKindsSetTheirStateAndLimits) {
         request.strength = {true, 1000};
         AdoptRequest(request);
         EXPECT_EQ(searchState, kind);
-        EXPECT_EQ(activeSearch.limits.hardMs, 250);
-        EXPECT_EQ(activeSearch.limits.depthLimit, 3);
-        EXPECT_EQ(activeSearch.mateGoal, 2);
-        EXPECT_EQ(activeSearch.multiPV, 4);
-        EXPECT_TRUE(activeSearch.strength.on);
-        EXPECT_EQ(activeSearch.strength.nps, 1000);
+        EXPECT_EQ(sharedSearch.request.limits.hardMs, 250);
+        EXPECT_EQ(sharedSearch.request.limits.depthLimit, 3);
+        EXPECT_EQ(sharedSearch.request.mateGoal, 2);
+        EXPECT_EQ(sharedSearch.request.multiPV, 4);
+        EXPECT_TRUE(sharedSearch.request.strength.on);
+        EXPECT_EQ(sharedSearch.request.strength.nps, 1000);
         ChangeMultiPv(2);
-        EXPECT_EQ(activeSearch.multiPV, 2);
+        EXPECT_EQ(sharedSearch.request.multiPV, 2);
     }
 }
 
@@ -94,8 +94,8 @@ TEST_F(Request, NothingCarriesOverFromTheLastRequest) {
     SearchResult result = RunRequest(plain);
     EXPECT_EQ(result.depth, 3);
     EXPECT_EQ(result.ended, StopMove);  // its own stop at the depth
-    EXPECT_FALSE(activeSearch.filtered);
-    EXPECT_FALSE(activeSearch.strength.on);
-    EXPECT_EQ(activeSearch.multiPV, 1);
-    EXPECT_EQ(activeSearch.mateGoal, 0);
+    EXPECT_FALSE(sharedSearch.request.filtered);
+    EXPECT_FALSE(sharedSearch.request.strength.on);
+    EXPECT_EQ(sharedSearch.request.multiPV, 1);
+    EXPECT_EQ(sharedSearch.request.mateGoal, 0);
 }
