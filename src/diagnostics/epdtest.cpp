@@ -122,6 +122,8 @@ void RunEpdPosition(const Position& position, const char* line, const EpdSetting
     int32_t ms = TruncateToInt32(settings.seconds * 1000.0);
     SearchRequest request = settings.search;
     request.root = position;
+    // Moves named for another root have no place here.
+    request.rootMoves.clear();
     request.kind = EpdTesting;
     request.limits = {0, 0, 0, ms, ms};
     request.hooks.reportIteration = ReportEpdIteration;

@@ -12,8 +12,9 @@ struct EpdSettings {
     // The iterations in a row that must find the answer before a search ends early.
     int confirmations = 3;
     double seconds = 1.0;  // per position
-    // What every search is made from; the runner sets its root, kind, time and table. It
-    // reports through the hooks, each iteration marked right or wrong first.
+    // What every search is made from; the runner sets its root (all of whose moves are
+    // searched), kind, time and table. It reports through the hooks, each iteration marked
+    // right or wrong first.
     SearchRequest search;
     // Each position is shown to it (when not nullptr) before its search.
     void (*show)(const Position&) = nullptr;

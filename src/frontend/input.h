@@ -17,8 +17,6 @@ struct InputLine {
     bool logged = false;   // already written to the log
 };
 
-// Notes whether standard input is a pipe (no highlighting, no SIGINT) and unbuffers both
-// streams; before anything is printed.
 // Notes whether standard input is a pipe (no highlighting, no SIGINT) and unbuffers standard
 // output; before anything is printed.
 void InitInput();

@@ -117,7 +117,7 @@ bool AllowedAtRoot(Move m) {
 // added after a failed iteration, or counted from a ponder hit). A pondering search that no
 // hit made a game move leaves them as the clock commands meanwhile set them.
 void KeepLimitsOfMove() {
-    if (searchState == Thinking) moveLimits = activeSearch.limits;
+    if (searchState == Thinking) moveLimits = sharedSearch.request.limits;
 }
 
 // The pondering wait: until the interface answers, sends "ponderhit", or (for an infinite

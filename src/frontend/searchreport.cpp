@@ -16,6 +16,7 @@
 #include "search/searchrequest.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
+#include "search/sharedsearch.h"
 #include "search/tableline.h"
 #include "search/threadpool.h"
 #include "search/tt.h"
@@ -74,7 +75,7 @@ MoveLine ShownLine(const Position& root, const MoveLine& searched, int depth) {
 // search filled.
 int ReportedLines(const SearchThread& thread, const RootLine* (&lines)[RootLineCount]) {
     bool printed[RootLineCount] = {};
-    int wanted = std::min<int>(activeSearch.multiPV, RootLineCount);
+    int wanted = std::min<int>(sharedSearch.request.multiPV, RootLineCount);
     int count = 0;
     while (count < wanted) {
         const RootLine* entry = BestUnprintedLine(thread.rootLines, printed);
@@ -180,7 +181,7 @@ void PrintConsoleLine(const IterationReport& report, const MoveLine& searched, i
 // One line per line MultiPV asks for (the first with the iteration's mark); one line of the
 // iteration's own score and best line without MultiPV.
 void PrintConsoleLines(const IterationReport& report) {
-    if (activeSearch.multiPV <= 1) {
+    if (sharedSearch.request.multiPV <= 1) {
         PrintConsoleLine(report, report.thread.bestLine, report.score, report.mark);
         return;
     }

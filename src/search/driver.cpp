@@ -23,15 +23,16 @@ int32_t SaturatingAdd(int32_t a, int32_t b) {
 // A search ends once its depth is reached or the mate it was asked for is proven. These
 // limits stay fixed while it runs, so every thread may test them.
 bool GoalReached(int depth, int score) {
-    int32_t mateGoal = activeSearch.mateGoal;
+    int32_t mateGoal = sharedSearch.request.mateGoal;
     if (mateGoal != 0 && score >= MateIn(2 * mateGoal - 1)) return true;
-    return activeSearch.limits.depthLimit != 0 && depth >= activeSearch.limits.depthLimit;
+    return sharedSearch.request.limits.depthLimit != 0 &&
+           depth >= sharedSearch.request.limits.depthLimit;
 }
 
 // A game move also ends after an iteration once half its time is gone. Only the main search
 // tests that: ponderhit and failed iterations move the time limits while helpers search.
 bool IterationLimitReached(int depth, int score) {
-    int32_t softMs = activeSearch.limits.softMs;
+    int32_t softMs = sharedSearch.request.limits.softMs;
     if (softMs != 0 && ElapsedMs() >= softMs) return true;
     return GoalReached(depth, score);
 }
@@ -54,7 +55,7 @@ int SpreadDepth(int depth) {
 // table. With several lines the main search reports its own.
 bool TakeDeeperIteration(SearchThread& t, const Position& root, int lineDepth,
                          SearchResult& result) {
-    if (!shareWork || activeSearch.multiPV != 1) return false;
+    if (!shareWork || sharedSearch.request.multiPV != 1) return false;
     {
         std::lock_guard<std::mutex> guard(sharedSearch.deepestLock);
         const FinishedIteration& deepest = sharedSearch.deepest;
@@ -67,7 +68,7 @@ bool TakeDeeperIteration(SearchThread& t, const Position& root, int lineDepth,
         t.rootLines[0] = {deepest.line, deepest.score};
         t.rootLines[1].line.clear();
     }
-    activeSearch.hooks.reportIteration({root, t, result.depth, result.score, ""});
+    sharedSearch.request.hooks.reportIteration({root, t, result.depth, result.score, ""});
     return true;
 }
 
@@ -140,7 +141,9 @@ SearchResult IterativeDeepening(SearchThread& t, const Position& root) {
             }
         } else {
             // A pondering search leaves the limits to the front end.
-            if (main && searchState != Pondering) ExtendTimeAfterFailure(activeSearch.limits);
+            if (main && searchState != Pondering) {
+                ExtendTimeAfterFailure(sharedSearch.request.limits);
+            }
             --t.iterationDepth;
             bool failedHigh = score >= beta;
             mark = failedHigh ? "!" : "?";
@@ -149,9 +152,9 @@ SearchResult IterativeDeepening(SearchThread& t, const Position& root) {
             if (!failedHigh || !playing) alpha = -Infinity;
         }
         if (main) {
-            if (activeSearch.strength.on) ThrottleOutput(t);
+            if (sharedSearch.request.strength.on) ThrottleOutput(t);
             // A game move reports the last depth that ended inside its window.
-            activeSearch.hooks.reportIteration(
+            sharedSearch.request.hooks.reportIteration(
                 {root, t, playing ? result.depth : depth, score, mark});
             if (TakeDeeperIteration(t, root, lineDepth, result)) {
                 lineDepth = result.depth;

@@ -35,8 +35,8 @@ int RootSearch(SearchThread& t, const Position& rootPosition, int alpha, int bet
 
     MoveList& list = t.moveLists[0];
     ClearMoveList(list);
-    if (activeSearch.filtered) {
-        const MoveList& allowed = activeSearch.rootMoves;
+    if (sharedSearch.request.filtered) {
+        const MoveList& allowed = sharedSearch.request.rootMoves;
         std::copy(allowed.entries, allowed.entries + allowed.count, list.entries);
         list.count = allowed.count;
     } else {
@@ -50,15 +50,15 @@ int RootSearch(SearchThread& t, const Position& rootPosition, int alpha, int bet
 
     int legal = 0;
     for (int i = 0; i < list.count; ++i) {
-        if (activeSearch.strength.on) ThrottleSpeed(t);
+        if (sharedSearch.request.strength.on) ThrottleSpeed(t);
         PickNextMove(list, i);
         Move m = MoveAt(list, i);
         if (!MakeMove(pos, m)) continue;
         ++legal;
-        if (main) activeSearch.hooks.reportRootMove(m, legal, depth);
+        if (main) sharedSearch.request.hooks.reportRootMove(m, legal, depth);
         int newDepth = Extends(pos, m) ? depth : depth - 1;
         int score;
-        if (activeSearch.multiPV > 1) {
+        if (sharedSearch.request.multiPV > 1) {
             // Every root move gets a window wide enough to rank it among the others.
             score = -AlphaBeta(t, -beta - 1200, -alpha + 1200, newDepth, 1, false);
         } else if (legal == 1) {

@@ -29,9 +29,9 @@ constexpr int RazorMargin[3] = {100, 400, 600};
 inline void VisitNode(SearchThread& t, int ply) {
     ++t.nodes;
     if (ply > t.selDepth) t.selDepth = ply;
-    if (activeSearch.strength.on) ThrottleSpeed(t);
+    if (sharedSearch.request.strength.on) ThrottleSpeed(t);
     if (IsMainThread(t) && (searchState == Thinking || searchState == EpdTesting)) {
-        const SearchLimits& limits = activeSearch.limits;
+        const SearchLimits& limits = sharedSearch.request.limits;
         if (limits.hardMs != 0 && ElapsedMs() >= limits.hardMs) StopItself();
         if (limits.nodeLimit != 0 && t.nodes + t.helperNodes >= limits.nodeLimit) StopItself();
     }

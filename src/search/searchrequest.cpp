@@ -4,8 +4,7 @@
 #include <mutex>
 
 #include "board/attacks.h"
-
-ActiveSearch activeSearch;
+#include "search/sharedsearch.h"
 
 namespace {
 
@@ -14,11 +13,11 @@ std::mutex ponderHitLock;
 
 // The root's moves that the request names, in the order the root search would generate them.
 void FilterRootMoves(const SearchRequest& request) {
-    activeSearch.filtered = !request.rootMoves.empty();
-    MoveList& list = activeSearch.rootMoves;
+    sharedSearch.request.filtered = !request.rootMoves.empty();
+    MoveList& list = sharedSearch.request.rootMoves;
     ClearMoveList(list);
     list.count = 0;
-    if (!activeSearch.filtered) return;
+    if (!sharedSearch.request.filtered) return;
     MoveList all;
     ClearMoveList(all);
     if (InCheck(request.root)) {
@@ -40,12 +39,12 @@ void AdoptRequest(const SearchRequest& request) {
     std::lock_guard<std::mutex> guard(ponderHitLock);
     // A hit that came before the search started has set its limits already.
     bool hit = request.kind == Pondering && searchState == Thinking;
-    if (!hit) activeSearch.limits = request.limits;
+    if (!hit) sharedSearch.request.limits = request.limits;
     if (request.kind != Pondering) searchState = request.kind;
-    activeSearch.mateGoal = request.mateGoal;
-    activeSearch.strength = request.strength;
-    activeSearch.hooks = request.hooks;
-    activeSearch.multiPV = request.multiPV;
+    sharedSearch.request.mateGoal = request.mateGoal;
+    sharedSearch.request.strength = request.strength;
+    sharedSearch.request.hooks = request.hooks;
+    sharedSearch.request.multiPV = request.multiPV;
     FilterRootMoves(request);
 }
 
@@ -55,12 +54,12 @@ void PonderHit(const SearchLimits& limits) {
     auto later = [now](int32_t& limit) {
         if (limit != 0) limit = int32_t(std::min<int64_t>(limit + now, INT32_MAX));
     };
-    activeSearch.limits = limits;
-    later(activeSearch.limits.hardMs);
-    later(activeSearch.limits.softMs);
+    sharedSearch.request.limits = limits;
+    later(sharedSearch.request.limits.hardMs);
+    later(sharedSearch.request.limits.softMs);
     searchState = Thinking;
 }
 
 void ChangeMultiPv(int32_t lines) {
-    activeSearch.multiPV = lines;
+    sharedSearch.request.multiPV = lines;
 }

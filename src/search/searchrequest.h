@@ -3,29 +3,12 @@
 // search in progress, and only the ponder hit and MultiPV change it from outside.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
-#include "board/movegen.h"
 #include "board/position.h"
 #include "search/searchhooks.h"
 #include "search/searchstate.h"
 #include "search/sharedsearch.h"
-
-struct SearchLimits {
-    int32_t timeBudget;
-    int32_t depthLimit;
-    uint64_t nodeLimit;
-    int32_t softMs;
-    int32_t hardMs;
-    int32_t ceilingMs = 0;  // the hard limit's bound when time is added (0: none)
-};
-
-// The search sleeps to hold nps nodes a second.
-struct StrengthLimit {
-    bool on = false;
-    int32_t nps = 2000000;
-};
 
 struct SearchRequest {
     // With the game that led to it, for the repetitions.
@@ -58,24 +41,8 @@ struct SearchResult {
     StopRequest ended;
 };
 
-// The request of the search in progress (or of the last one), as all its threads read it.
-struct ActiveSearch {
-    // The main search alone reads the time limits, and extends them; the ponder hit sets them
-    // while the search, pondering, leaves them alone. The front end keeps what they end as.
-    SearchLimits limits = {0, 0, 0, 0, 0, 0};
-    int32_t mateGoal = 0;
-    StrengthLimit strength;
-    SearchHooks hooks = QuietHooks;
-    // The request's moves among the root's, in generation order: the root searches these
-    // instead of generating its moves, when filtered.
-    bool filtered = false;
-    MoveList rootMoves;
-    std::atomic<int32_t> multiPV{1};
-};
-extern ActiveSearch activeSearch;
-
-// Makes request the search in progress (RunSearch does it first; the tests of the parts of
-// the search do it alone).
+// Makes request the search in progress, sharedSearch.request (RunSearch does it first; the tests of
+// the parts of the search do it alone).
 void AdoptRequest(const SearchRequest& request);
 // The expected move was played: the pondering search goes on as a game move under limits,
 // whose times count from now.

@@ -24,8 +24,8 @@ struct RootLine {
 enum CheckHint : int8_t { CheckUnknown = -1, NotInCheck = 0, InCheckKnown = 1 };
 
 struct SearchThread {
-    // 0 for the main search, which alone decides, reports and reads the input; 1 and up for
-    // the helpers beside it.
+    // 0 for the main search, which alone checks the time and node limits and reports; 1 and
+    // up for the helpers beside it.
     int index;
     Position position;
     MoveList moveLists[MaxPly];
@@ -39,7 +39,7 @@ struct SearchThread {
     uint64_t helperNodes;
     RootLine rootLines[RootLineCount];
     // The line of the last iteration that raised alpha at the root. The main search's alone:
-    // a helper keeps none, which also keeps it clear of the limits and of the input.
+    // a helper keeps none.
     MoveLine bestLine;
     int32_t iterationDepth;
     // The greatest ply a node of the current iteration stood at.

@@ -1,6 +1,6 @@
 // What the threads of a search share besides the transposition table: the stop request, the
-// deepest iteration any of them has finished, the number searching each depth and the
-// helpers' node counts. One search runs at a time, so there is one record.
+// request they search, the deepest iteration any of them has finished, the number searching
+// each depth and the helpers' node counts. One search runs at a time, so there is one record.
 #pragma once
 
 #include <atomic>
@@ -8,8 +8,10 @@
 #include <mutex>
 #include <vector>
 
+#include "board/movegen.h"
 #include "search/moveline.h"
 #include "search/nodecount.h"
+#include "search/searchhooks.h"
 
 constexpr int MaxIterationDepth = 64;
 
@@ -26,12 +28,46 @@ struct FinishedIteration {
     MoveLine line;
 };
 
+struct SearchLimits {
+    int32_t timeBudget;
+    int32_t depthLimit;
+    uint64_t nodeLimit;
+    int32_t softMs;
+    int32_t hardMs;
+    int32_t ceilingMs = 0;  // the hard limit's bound when time is added (0: none)
+};
+
+// The search sleeps to hold nps nodes a second.
+struct StrengthLimit {
+    bool on = false;
+    int32_t nps = 2000000;
+};
+
+// The request of the search in progress (or of the last one) as all its threads read it;
+// AdoptRequest (searchrequest.h) sets it.
+struct AdoptedRequest {
+    // The main search alone reads the time limits, and extends them; the ponder hit sets them
+    // while the search, pondering, leaves them alone. The front end keeps what they end as.
+    SearchLimits limits = {0, 0, 0, 0, 0, 0};
+    int32_t mateGoal = 0;
+    StrengthLimit strength;
+    SearchHooks hooks = QuietHooks;
+    // The request's moves among the root's, in generation order: the root searches these
+    // instead of generating its moves, when filtered.
+    bool filtered = false;
+    MoveList rootMoves;
+    std::atomic<int32_t> multiPV{1};
+};
+
 struct SharedSearch {
     // Changes while every thread reads it: the front end sets any request (for every long
     // job, not only searches), the search only asks itself to stop (StopItself), which leaves
     // a request of the front end in force.
     std::atomic<StopRequest> stop{NoStop};
-    std::mutex deepestLock;
+    AdoptedRequest request;
+    // What the threads write once an iteration, on lines of its own, away from what they read
+    // at every node.
+    alignas(64) std::mutex deepestLock;
     // The deepest so far in this search; under deepestLock.
     FinishedIteration deepest;
     std::atomic<int> searchersAt[MaxIterationDepth] = {};

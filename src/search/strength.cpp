@@ -37,7 +37,7 @@ constexpr int64_t SleepSliceMs = 2;
 // keeps to its share of the speed. A speed of 0 or below is taken as the slowest one, one
 // node per second.
 int64_t AheadOfScheduleMs(const SearchThread& thread) {
-    int64_t speed = std::max<int64_t>(activeSearch.strength.nps / ThreadCount(), 1);
+    int64_t speed = std::max<int64_t>(sharedSearch.request.strength.nps / ThreadCount(), 1);
     return int64_t(thread.nodes * 1000 / uint64_t(speed)) - ElapsedMs();
 }
 
@@ -46,7 +46,7 @@ int64_t AheadOfScheduleMs(const SearchThread& thread) {
 // yet.
 int64_t ClipToHardLimit(const SearchThread& thread, int64_t sleep) {
     if (!IsMainThread(thread) || searchState == Pondering) return sleep;
-    int32_t hardMs = activeSearch.limits.hardMs;
+    int32_t hardMs = sharedSearch.request.limits.hardMs;
     if (hardMs == 0) return sleep;
     return std::min(sleep, int64_t(hardMs) - ElapsedMs());
 }
@@ -72,7 +72,7 @@ void ThrottleSpeed(const SearchThread& thread) {
 
 void ThrottleOutput(const SearchThread& thread) {
     int64_t sleep = AheadOfScheduleMs(thread);
-    const SearchLimits& limits = activeSearch.limits;
+    const SearchLimits& limits = sharedSearch.request.limits;
     if (sleep > 0 && (searchState == Pondering || limits.timeBudget == 0 ||
                       ElapsedMs() + sleep >= limits.timeBudget / 2)) {
         SleepUntilStopped(ClipToHardLimit(thread, sleep));

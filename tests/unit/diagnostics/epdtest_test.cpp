@@ -7,11 +7,13 @@
 #include <string>
 
 #include "board/position.h"
+#include "board/san.h"
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
 #include "frontend/play.h"
 #include "search/searchrequest.h"
 #include "search/searchstate.h"
+#include "search/sharedsearch.h"
 #include "search/tt.h"
 
 namespace {
@@ -100,6 +102,23 @@ TEST_F(EpdRunner, AnswersAreJudgedByTheBmAndAmMoves) {
     }
 }
 
+// The searches are made from the request the front end hands over, but every move of each
+// position is searched: moves named for the game's root belong to no test position.
+TEST_F(EpdRunner, EveryMoveOfThePositionIsSearched) {
+    std::string line = MateInOne + "bm Rd8#;";
+    Position pos, game;
+    ASSERT_TRUE(SetFromFen(pos, line.c_str()));
+    SetStartPosition(game);
+    EpdSettings settings = Settings(1, 2.0);
+    settings.search.rootMoves = {ParseMove("e2e4", game)};
+    Result result;
+    testing::internal::CaptureStdout();
+    RunEpdPosition(pos, line.c_str(), settings, result.total, result.solved, result.time,
+                   consoleSink);
+    std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result.solved, 1) << output;
+}
+
 TEST_F(EpdRunner, ConfirmationsSetHowManyDepthsMustAgree) {
     std::string line = MateInOne + "bm Rd8#;";
     for (int confirmations : {1, 2, 3, 5}) {
@@ -140,9 +159,9 @@ TEST_F(EpdRunner, SuiteShowsEachPositionAndLeavesTheGamePosition) {
     EXPECT_EQ(shownCount, 2);
     EXPECT_STREQ(GetFen(shown, fen), "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - -");
     // The last search had the suite's time, without a clock.
-    EXPECT_EQ(activeSearch.limits.hardMs, 250);
-    EXPECT_EQ(activeSearch.limits.softMs, 250);
-    EXPECT_EQ(activeSearch.limits.timeBudget, 0);
+    EXPECT_EQ(sharedSearch.request.limits.hardMs, 250);
+    EXPECT_EQ(sharedSearch.request.limits.softMs, 250);
+    EXPECT_EQ(sharedSearch.request.limits.timeBudget, 0);
 }
 
 TEST_F(EpdRunner, EveryPositionGetsItsTimeAfterTheTableIsEmptied) {

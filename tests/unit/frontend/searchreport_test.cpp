@@ -11,6 +11,7 @@
 #include "board/san.h"
 #include "frontend/commandloop.h"
 #include "search/searchstate.h"
+#include "search/sharedsearch.h"
 #include "search/strength.h"
 
 namespace {
@@ -20,7 +21,7 @@ class SearchOutput : public ::testing::Test {
     void SetUp() override {
         ResizeHash(4);
         savedMode = protocolMode;
-        savedMultiPv = activeSearch.multiPV;
+        savedMultiPv = sharedSearch.request.multiPV;
         savedNodes = Thread().nodes;
         Thread().selDepth = 0;
         ForgetShownLines();

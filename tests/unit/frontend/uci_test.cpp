@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../search/search_fixture.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/position.h"
@@ -384,12 +385,7 @@ std::string UciReportOfOneIteration(const char* fen, int depth) {
     // A search without limits, of the lines the options ask for.
     SearchRequest request;
     request.multiPV = multiPvSetting;
-    AdoptRequest(request);
-    searchState = NotSearching;
-    sharedSearch.stop = NoStop;
-    MainSearchThread().nodes = 0;
-    MainSearchThread().bestLine.clear();  // keeps the limits out of the search
-    StartSearchClock();
+    BeginTestSearch(NotSearching, request);
     int score = RootSearch(MainSearchThread(), pos, -Infinity, Infinity, depth);
     MainSearchThread().bestLine = MainSearchThread().pv[0];
     testing::internal::CaptureStdout();

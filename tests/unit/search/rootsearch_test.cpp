@@ -21,16 +21,11 @@ class RootSearchTest : public ::testing::Test {
         ResizeHash(4);
         savedMode = protocolMode;
         protocolMode = Console;
-        AdoptRequest(RequestFor(Position(), Analyzing));
-        sharedSearch.stop = NoStop;
-        Thread().bestLine.clear();
-        Thread().nodes = 0;
-        StartSearchClock();
+        BeginTestSearch(Analyzing);
     }
     void TearDown() override {
-        AdoptRequest(SearchRequest());
+        EndTestSearch();
         protocolMode = savedMode;
-        searchState = NotSearching;
     }
     int Search(const char* fen, int alpha, int beta, int depth) {
         EXPECT_TRUE(SetFromFen(root, fen)) << fen;

@@ -39,6 +39,31 @@ inline SearchRequest RequestFor(const Position& root, SearchState kind = Thinkin
     return request;
 }
 
+// The search's shared state and the main record as a search in the given state finds them,
+// request adopted: no stop asked, no iteration finished, no nodes, no best line, the clock
+// started. For the tests that drive the parts of a search by hand; EndTestSearch is what
+// they leave behind.
+inline SearchThread& BeginTestSearch(SearchState state,
+                                     const SearchRequest& request = SearchRequest()) {
+    AdoptRequest(request);
+    BeginSearch(state);
+    ResetSearch(Thread());
+    return Thread();
+}
+
+// No search and no stop, the settings of a default request, the main record reset.
+inline void EndTestSearch() {
+    BeginTestSearch(NotSearching);
+}
+
+// The deepening loop of the main search alone on request, with the tables as they are. The
+// state is NotSearching after.
+inline SearchResult DeepenOnMainThread(const SearchRequest& request) {
+    SearchResult result = IterativeDeepening(BeginTestSearch(request.kind, request), request.root);
+    searchState = NotSearching;
+    return result;
+}
+
 // Runs request as its job would: no stop asked, the clock started. The state is
 // NotSearching after.
 inline SearchResult RunRequest(const SearchRequest& request) {
@@ -54,10 +79,7 @@ inline SearchThread& PrepareSearch(const Position& pos, double hashMegabytes = 1
                                    const SearchRequest& request = SearchRequest()) {
     SearchThread& thread = Thread();
     FreshTable(hashMegabytes);
-    BeginSearch(NotSearching);
-    AdoptRequest(request);
-    searchState = NotSearching;
-    ResetSearch(thread);
+    BeginTestSearch(NotSearching, request);
     ClearHistory(thread.ordering);
     thread.position = pos;
     return thread;

@@ -33,10 +33,7 @@ class Search : public testing::Test {
     }
     void TearDown() override {
         alphaBetaObserver = nullptr;
-        AdoptRequest(SearchRequest());
-        searchState = NotSearching;
-        sharedSearch.stop = NoStop;
-        Thread().bestLine.clear();
+        EndTestSearch();
     }
     // Records every full-width node of one AlphaBeta call on fen.
     int Observe(const char* fen, int alpha, int beta, int depth) {
@@ -402,10 +399,7 @@ TEST_F(Search, AWildFirstIterationEndsAtTheNodeLimit) {
         SearchRequest request = RequestFor(root);
         request.limits.nodeLimit = 2000;
         SearchThread& thread = PrepareSearch(root, 16, request);
-        BeginSearch(Thinking);
-        ResetSearch(thread);
-        SearchResult result = IterativeDeepening(thread, root);
-        searchState = NotSearching;
+        SearchResult result = DeepenOnMainThread(request);
         EXPECT_EQ(result.ended, StopMove) << fen;
         EXPECT_LT(uint64_t(thread.nodes), 2200u) << fen;
         if (!result.line.empty()) {

@@ -9,26 +9,14 @@
 #include "search/searchstate.h"
 #include "search/searchthread.h"
 #include "search/sharedsearch.h"
+#include "search_fixture.h"
 
 namespace {
 
-// Restores the search state a test changes.
 class Throttle : public ::testing::Test {
    protected:
-    void SetUp() override {
-        savedState = searchState;
-        savedStop = sharedSearch.stop;
-        MainSearchThread().bestLine.clear();  // the input is left alone while no line exists
-        sharedSearch.stop = NoStop;
-    }
-    void TearDown() override {
-        AdoptRequest(SearchRequest());
-        searchState = savedState;
-        sharedSearch.stop = savedStop;
-        MainSearchThread().nodes = 0;
-    }
-    SearchState savedState;
-    StopRequest savedStop;
+    void SetUp() override { BeginTestSearch(NotSearching); }
+    void TearDown() override { EndTestSearch(); }
 };
 
 // Makes a search of the kind, held to nps nodes a second under those limits, the one in

@@ -30,16 +30,11 @@ uint64_t SearchTwice(const Position& root, bool complete, SearchResult& first,
     SearchRequest request = RequestFor(root);
     request.limits.depthLimit = 8;
     SearchThread& thread = PrepareSearch(root, 16, request);
-    BeginSearch(Thinking);
-    ResetSearch(thread);
-    first = IterativeDeepening(thread, root);
+    first = DeepenOnMainThread(request);
     if (complete) {
         for (int length = 1; length <= 10; ++length) CompleteFromTable(root, {}, length);
     }
-    BeginSearch(Thinking);
-    ResetSearch(thread);
-    second = IterativeDeepening(thread, root);
-    searchState = NotSearching;
+    second = DeepenOnMainThread(request);
     return thread.nodes;
 }
 

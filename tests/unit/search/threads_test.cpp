@@ -39,7 +39,7 @@ class Threads : public testing::Test {
    protected:
     void TearDown() override {
         SetThreadCount(1);
-        sharedSearch.stop = NoStop;
+        EndTestSearch();
         ResizeHash(32);
     }
 };

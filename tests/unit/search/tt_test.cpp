@@ -305,10 +305,7 @@ TEST(SharedTable, FaultingInANewTableChangesNoSearch) {
         if (pagesFirst) AwaitHashPages();
         ClearHash();
         EXPECT_FALSE(Found(root));
-        BeginSearch(Thinking);
-        ResetSearch(thread);
-        IterativeDeepening(thread, root);
-        searchState = NotSearching;
+        DeepenOnMainThread(request);
         return uint64_t(thread.nodes);
     };
     uint64_t meanwhile = nodesToDepth(false);
