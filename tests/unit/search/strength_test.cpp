@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include <chrono>
-
 #include "search/searchrequest.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
@@ -100,9 +98,9 @@ TEST_F(Throttle, SleepNeverPassesTheHardLimit) {
         EXPECT_GE(elapsed, c.hardMs - 5) << c.timeBudget;
         EXPECT_LT(elapsed, c.hardMs + 200) << c.timeBudget;
         // Past the hard limit a node does not sleep at all.
-        auto before = std::chrono::steady_clock::now();
+        long switches = VoluntarySwitches();
         ThrottleSpeed(MainSearchThread());
-        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(50));
+        EXPECT_EQ(VoluntarySwitches(), switches) << c.timeBudget;
     }
 }
 
