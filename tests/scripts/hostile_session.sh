@@ -4,9 +4,9 @@
 # input during every kind of job, a reader that goes away): see lib/hostile_session.py.
 set -u
 engine=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+source "$(dirname "$0")/lib/session.sh"
+enter_session_dir
 # An empty book here, so that the one the engine finds next to its build tree stays unused.
 : > book.txt
-exec python3 "$(dirname "$0")/lib/hostile_session.py" "$engine"
+# Not exec: the session directory is removed when the script ends.
+python3 "$(dirname "$0")/lib/hostile_session.py" "$engine"
