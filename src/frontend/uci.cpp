@@ -117,10 +117,11 @@ void ReadGoParameters(const char* line) {
             }
             continue;
         }
+        // The words after "infinite" are read too ("go infinite searchmoves e2e4 d2d4"),
+        // though no limit among them counts.
         if (WordIs(word, "infinite")) {
-            SetMoveLimits(0, 0, 0, 0, 0);
             goInfinite = true;
-            return;
+            continue;
         }
         for (const Parameter& parameter : parameters) {
             if (!WordIs(word, parameter.name)) continue;
@@ -137,6 +138,10 @@ void ReadGoParameters(const char* line) {
             break;
         }
         if (!word) break;
+    }
+    if (goInfinite) {
+        SetMoveLimits(0, 0, 0, 0, 0);
+        return;
     }
     incrementMs = SaturateToInt32(std::max<int64_t>(increment, 0));
     // A node or time limit of 0 or less would mean none: the search would never end.

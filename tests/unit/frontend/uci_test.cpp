@@ -14,6 +14,7 @@
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/position.h"
+#include "board/san.h"
 #include "frontend/commandloop.h"
 #include "frontend/options.h"
 #include "frontend/searchreport.h"
@@ -142,6 +143,24 @@ TEST_F(UciCommands, GoWordsSetTheLimits) {
         EXPECT_EQ(incrementMs, c.increment) << c.line;
         EXPECT_EQ(goInfinite, c.infinite) << c.line;
     }
+}
+
+// The UCI document's own example: after "position startpos", "go infinite searchmoves e2e4
+// d2d4" searches those two moves only.
+TEST_F(UciCommands, SearchMovesAfterInfiniteAreKept) {
+    for (const char* line :
+         {"go infinite searchmoves e2e4 d2d4", "go searchmoves e2e4 d2d4 infinite",
+          "go infinite nodes 500 searchmoves e2e4 d2d4"}) {
+        SetFromFen(gamePosition, StartFen);
+        SetMoveLimits(7, 7, 7, 7, 7);
+        ReadGoParameters(line);
+        EXPECT_TRUE(goInfinite) << line;
+        ExpectLimits({0, 0, 0, 0, 0}, line);
+        ASSERT_EQ(goSearchMoves.size(), 2u) << line;
+        EXPECT_EQ(goSearchMoves[0], ParseMove("e2e4", gamePosition)) << line;
+        EXPECT_EQ(goSearchMoves[1], ParseMove("d2d4", gamePosition)) << line;
+    }
+    goSearchMoves.clear();
 }
 
 TEST_F(UciCommands, IncrementCountsForItsOwnGo) {
