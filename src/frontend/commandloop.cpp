@@ -161,20 +161,28 @@ bool WordIs(const char* word, const char* text) {
 
 namespace {
 
+// xboard wants an illegal move refused in so many words, or its game and the engine's part
+// in silence; UCI sends no moves outside "position".
+void RefuseMove(const char* line) {
+    if (protocolMode != Uci) Output("Illegal move: %s\n", line);
+}
+
 void Dispatch(const char* line) {
     Move move = ParseMove(line, gamePosition);
     if (move) {
         if (MakeMove(gamePosition, move)) {
             if (!forceMode) StartThinking();
-        } else if (protocolMode == Console) {
-            Output("Illegal move: %s\n", line);
+        } else {
+            RefuseMove(line);
         }
         return;
     }
     if (const Command* command = FindCommand(line)) {
         command->handler(line);
+    } else if (ReadsAsMove(line)) {
+        RefuseMove(line);
     } else if (protocolMode == Console) {
-        Output(ReadsAsMove(line) ? "Illegal move: %s\n" : "Unknown command: %s\n", line);
+        Output("Unknown command: %s\n", line);
     }
 }
 
