@@ -32,10 +32,35 @@ startup() {  # startup PROGRAM: median time of a run that only quits
 talun_start=$(startup "$talun")
 stockfish_start=$(startup "$stockfish")
 
+# talun_micros FEN DEPTH: wall time of one perft run of the engine, in microseconds; output
+# kept. The engine ends a running perft on quit and at the end of its input, so quit goes in
+# only once the total has come (or the engine has gone).
+talun_micros() {
+  local start end line from to pid
+  : > "$scratch/output"
+  start=$(date +%s%N)
+  coproc engine { cd "$scratch" && exec "$talun"; }
+  # Copies of the pipes, which bash closes when the engine ends.
+  pid=$engine_PID
+  exec {from}<&"${engine[0]}" {to}>&"${engine[1]}"
+  printf 'setboard %s\nperft %s\n' "$1" "$2" >&"$to"
+  while IFS= read -r line <&"$from"; do
+    printf '%s\n' "$line" >> "$scratch/output"
+    [[ $line == " Nodes: "* ]] && break
+  done
+  printf 'quit\n' >&"$to" 2> /dev/null || true
+  exec {to}>&-
+  cat <&"$from" >> "$scratch/output"
+  exec {from}<&-
+  wait "$pid" || true
+  end=$(date +%s%N)
+  echo $(((end - start) / 1000))
+}
+
 measure() {  # measure NAME FEN DEPTH NODES [STOCKFISH_SETUP]
   local talun_times=() stockfish_times=() setup=${5:-}
   for ((run = 0; run < runs; run++)); do
-    talun_times+=($(micros "$talun" "setboard $2"$'\n'"perft $3"$'\nquit\n'))
+    talun_times+=($(talun_micros "$2" "$3"))
     if ! grep -q "^ Nodes: $4\$" "$scratch/output"; then
       echo "MISMATCH $1 depth $3: the engine's total is not $4" >&2
       exit 1
