@@ -53,7 +53,12 @@ else
 fi
 for position in "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1" \
   "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"; do
-  printf 'setboard %s\nperft 5\nquit\n' "$position" | "$train/talun" > /dev/null
+  # Quit and the end of input end a running perft: quit goes in once its total has come.
+  coproc trainee { exec "$train/talun"; }
+  printf 'setboard %s\nperft 5\n' "$position" >&"${trainee[1]}"
+  while IFS= read -r line <&"${trainee[0]}" && [[ $line != " Nodes: "* ]]; do :; done
+  echo quit >&"${trainee[1]}"
+  wait "$trainee_PID"
 done
 cd "$root"
 [ -z "${profdata:-}" ] || "$profdata" merge -o "$profile/talun.profdata" "$profile"/*.profraw
