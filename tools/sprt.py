@@ -458,12 +458,44 @@ def main(argv):
     if "SPRT_UNDER_XVFB" not in os.environ:
         if not shutil.which("xvfb-run"):
             sys.exit("needs xvfb-run (package xvfb) and xauth")
-        os.environ["SPRT_UNDER_XVFB"] = "1"
-        command = ["xvfb-run", "-a", sys.executable, os.path.abspath(__file__)] + argv
-        return subprocess.call(command)
+        return run_under_xvfb(argv)
     # A run stopped from outside takes its games in progress with it.
     signal.signal(signal.SIGTERM, interrupt)
+    watched = os.environ.pop("SPRT_STARTER_PIPE", "")
+    if watched.isdigit():
+        threading.Thread(target=stop_with_starter, args=(int(watched),), daemon=True).start()
     return run(args)
+
+
+def run_under_xvfb(argv):
+    """Runs this tool again under xvfb-run, in a session of its own, and waits for it. A
+    signal that stops this process (kill, Ctrl-C) stops the run: it closes the pipe the run
+    watches, and the run ends its games and leaves before xvfb-run takes the server down. A
+    signal to the whole group would reach the server first and cut the games short."""
+    watched, starter = os.pipe()
+    os.environ["SPRT_UNDER_XVFB"] = "1"
+    os.environ["SPRT_STARTER_PIPE"] = str(watched)
+    command = ["xvfb-run", "-a", sys.executable, os.path.abspath(__file__)] + argv
+    child = subprocess.Popen(command, pass_fds=(watched,), start_new_session=True)
+    os.close(watched)
+
+    def stop(signum, frame):
+        nonlocal starter
+        if starter is not None:
+            os.close(starter)
+            starter = None
+
+    for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        if signal.getsignal(signum) != signal.SIG_IGN:
+            signal.signal(signum, stop)
+    return child.wait()
+
+
+def stop_with_starter(watched):
+    """Interrupts the run once the process that started it is gone or has been stopped."""
+    while os.read(watched, 1):
+        pass
+    os.kill(os.getpid(), signal.SIGTERM)
 
 
 def interrupt(signum, frame):

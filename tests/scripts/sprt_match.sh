@@ -28,3 +28,22 @@ grep -q '^games 4: ' "$work/second.out" || fail "the second run did not play pai
 grep -q '^undecided after 4 games' "$work/second.out" || fail "the budget did not end the run"
 # The new engine is White in the first game of each pair.
 [ "$(grep -A1 '^\[Round "1\.1"\]$' "$work/games.pgn" | tail -1)" = '[White "new"]' ] || fail "colours"
+# A run stopped by a signal to the process that was started ends its games and leaves:
+# nothing goes on playing and writing to its PGN (timeout --foreground signals python alone).
+timeout --foreground 200 python3 "$root/tools/sprt.py" --new "$engine" --base "$engine" \
+    --base-ini "LimitKNPS 50" --openings "$root/data/openings.epd" --tc 0:01 --inc 0.01 \
+    --concurrency 1 --games 100 --pgn "$work/stopped.pgn" > "$work/third.out" 2>&1 &
+pid=$!
+for _ in $(seq 1500); do
+    grep -q '^games 2: ' "$work/third.out" && break
+    sleep 0.1
+done
+kill $pid
+wait $pid
+cat "$work/third.out"
+grep -q '^games 2: ' "$work/third.out" || fail "the third run reported no pair"
+grep -q '^interrupted; ' "$work/third.out" || fail "the run was not interrupted"
+size=$(wc -c < "$work/stopped.pgn")
+sleep 3
+[ "$(wc -c < "$work/stopped.pgn")" = "$size" ] || fail "the run went on after it was stopped"
+! pgrep -f -- "--pgn $work/stopped.pgn" > /dev/null || fail "processes of the stopped run remain"
