@@ -130,11 +130,12 @@ std::optional<OptionValue> LineValue(const Option& option, const char* text) {
 }
 
 // The value a Talun.ini text gives a row, which holds one word; nothing when the text is
-// refused. The file writes a check as a number: 0 is off.
+// refused. The file writes a check as a number (0 is off), or as "true", the form the
+// interfaces announce and send, which as a number would have read as off.
 std::optional<OptionValue> ConfigValue(const Option& option, const char* text) {
     switch (option.type) {
         case OptionType::Check:
-            return OptionValue{ReadInt(text) != 0, ""};
+            return OptionValue{strcasecmp(text, "true") == 0 || ReadInt(text) != 0, ""};
         case OptionType::Spin:
             return SpinValue(option, text, option.configKey);
         case OptionType::String:

@@ -89,6 +89,10 @@ TEST(StrengthSettings, RatingSpeedAndKnpsOverride) {
         {"LimitKNPS 99999999\n", false, 2000000},
         {"LimitKNPS -99999999\n", true, 1000},
         {"UCI_LimitStrength yes\n", false, 2000000},
+        // The words interfaces use for a check.
+        {"UCI_LimitStrength true\n", true, 2000000},
+        {"UCI_LimitStrength TRUE\nUCI_Elo 2100\n", true, 200000},
+        {"UCI_LimitStrength false\n", false, 2000000},
     };
     bool savedLimit = strengthSetting.on;
     int32_t savedNps = strengthSetting.nps;
