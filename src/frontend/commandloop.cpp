@@ -161,8 +161,8 @@ bool WordIs(const char* word, const char* text) {
 
 namespace {
 
-// xboard wants an illegal move refused in so many words, or its game and the engine's part
-// in silence; UCI sends no moves outside "position".
+// xboard must hear that a move was refused, or its game and the engine's drift apart
+// unnoticed; UCI sends no moves outside "position".
 void RefuseMove(const char* line) {
     if (protocolMode != Uci) Output("Illegal move: %s\n", line);
 }
