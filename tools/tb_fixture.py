@@ -7,6 +7,8 @@
       fathom.txt (its format is in tests/data/syzygy/README.md)
   tools/tb_fixture.py endings [--seed 27] [--tables DIR] [--out FILE]
       long won endings for the side to move (KBNvK with DTZ 40+, KRPvKR with DTZ 20+), as EPD
+  tools/tb_fixture.py compare --engine BINARY [--tables DIR] FILE...
+      talun's console command tb on each position of a fixture against fathom's answer
   tools/tb_fixture.py check FILE...
       that every line of a fixture or an EPD file of endings is well formed and agrees with
       the rules: its moves are legal, the three lists name every legal move once, its tags
@@ -36,6 +38,7 @@ import random
 import re
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from chessrules import Position, legal_setup  # noqa: E402
@@ -471,6 +474,90 @@ def check(args):
     sys.exit(1 if bad else 0)
 
 
+TB_WORDS = {"win": "Win", "cursed-win": "CursedWin", "draw": "Draw",
+            "blessed-loss": "BlessedLoss", "loss": "Loss"}
+# fathom's three move lists: cursed wins and blessed losses are among the drawing moves.
+MOVE_LIST = {"win": "win", "cursed-win": "draw", "draw": "draw", "blessed-loss": "draw",
+             "loss": "loss"}
+
+
+def engine_answers(engine, tables, fens):
+    """talun's `tb` at the console for each FEN: (wdl word, dtz, {list: moves}) or the
+    line it printed instead."""
+    with tempfile.TemporaryDirectory(prefix="tb_compare_") as directory:
+        with open(os.path.join(directory, "Talun.ini"), "w") as ini:
+            ini.write("SyzygyPath %s\n" % os.path.abspath(tables))
+        process = subprocess.Popen([os.path.abspath(engine)], cwd=directory, text=True,
+                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                   stderr=subprocess.STDOUT, bufsize=1)
+        answers = []
+        for fen in fens:
+            process.stdin.write("setboard %s\ntb\nfen\n" % fen)
+            process.stdin.flush()
+            lines = []
+            placement = fen.split()[0]
+            while True:
+                line = process.stdout.readline()
+                if not line:
+                    raise SystemExit("the engine ended at " + fen)
+                line = line.strip()
+                if placement in line and "/" in line and not line.startswith("setboard"):
+                    break
+                lines.append(line)
+            answers.append(_read_tb(lines))
+        process.stdin.write("quit\n")
+        process.stdin.close()
+        process.wait(10)
+    return answers
+
+
+def _read_tb(lines):
+    head = next((re.search(r"\bwdl (\S+) dtz (\d+)$", l) for l in lines
+                 if re.search(r"\bwdl \S+ dtz \d+$", l)), None)
+    if head is None:
+        return " | ".join(l for l in lines if l)
+    moves = {"win": [], "draw": [], "loss": []}
+    for line in lines:
+        m = re.search(r"\bmove (\S+) (\S+)$", line)
+        if m:
+            moves[MOVE_LIST.get(m.group(2), "loss")].append(m.group(1))
+    return head.group(1), int(head.group(2)), {k: sorted(v) for k, v in moves.items()}
+
+
+def compare(args):
+    """talun's `tb` against fathom's answers; clock lines are left out unless asked for,
+    fathom's WDL there being the clock's."""
+    rows = []
+    for path in args.files:
+        with open(path) as f:
+            rows += [parse_fixture_line(l.rstrip("\n")) for l in f
+                     if l.strip() and not l.startswith("#")]
+    if not args.clock:
+        rows = [r for r in rows if r[5][0] != "clock"]
+    answers = engine_answers(args.engine, args.tables, [r[0] for r in rows])
+    bad = 0
+    for (fen, wdl, dtz, lists, table, tags), answer in zip(rows, answers):
+        if isinstance(answer, str):
+            problems = ["no answer: " + answer]
+        else:
+            word, engine_dtz, engine_lists = answer
+            expected = "Loss" if "mate" in tags else wdl
+            problems = []
+            if TB_WORDS.get(word) != expected:
+                problems.append("wdl %s, fathom %s" % (word, wdl))
+            if engine_dtz != dtz:
+                problems.append("dtz %d, fathom %d" % (engine_dtz, dtz))
+            for name in ("win", "draw", "loss"):
+                if engine_lists[name] != lists[name]:
+                    problems.append("%s moves %s, fathom %s" % (
+                        name, " ".join(engine_lists[name]), " ".join(lists[name])))
+        if problems:
+            bad += 1
+            print("%s (%s %s): %s" % (fen, table, " ".join(tags), "; ".join(problems)))
+    print("%d of %d positions differ from fathom" % (bad, len(rows)))
+    sys.exit(1 if bad else 0)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     commands = parser.add_subparsers(dest="command", required=True)
@@ -480,6 +567,12 @@ def main():
         sub.add_argument("--tables", default=DEFAULT_TABLES)
         sub.add_argument("--out", default=DEFAULT_OUT)
         sub.set_defaults(function=function)
+    sub = commands.add_parser("compare")
+    sub.add_argument("--engine", required=True)
+    sub.add_argument("--tables", default=DEFAULT_TABLES)
+    sub.add_argument("--clock", action="store_true", help="compare the clock lines too")
+    sub.add_argument("files", nargs="+")
+    sub.set_defaults(function=compare)
     sub = commands.add_parser("check")
     sub.add_argument("files", nargs="+")
     sub.set_defaults(function=check)
