@@ -53,7 +53,11 @@ bool JobTakesLines(const std::function<void()>& applyRules);
 // Asks the job to stop in the given way; it takes no more lines.
 void StopJob(StopRequest request);
 // Keeps a line for the loop to run once the job has ended (before the lines read after it).
-void HoldForLoop(const InputLine& line);
+// A line that starts work of its own holds back the lines read after it too: they are meant
+// for that work, so none of them reaches this job's rules.
+void HoldForLoop(const InputLine& line, bool holdsLaterLines = false);
+// True once a held line holds back the lines after it.
+bool JobHoldsLaterLines();
 // The position the "board" command shows while the job runs.
 Position JobBoard();
 
