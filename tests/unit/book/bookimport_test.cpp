@@ -237,6 +237,30 @@ TEST(ImportGames, MissingFileOrNameChangesNothing) {
     EXPECT_EQ(book.entries.size(), 1u);
 }
 
+// Stops once the import has read the given number of pieces of text.
+int piecesBeforeStop = 0;
+bool StopAfterPieces() {
+    return piecesBeforeStop-- <= 0;
+}
+
+TEST(ImportGames, AStopEndsTheImportAndKeepsTheGamesRead) {
+    ScratchDir dir;
+    ClearBook();
+    // The first game's tags, its empty line and its movetext, then the stop.
+    piecesBeforeStop = 4;
+    std::string path = dir.File("games.pgn");
+    WriteFile(path, TwoGames);
+    std::string output =
+        CapturedOutput([&] { ImportGames(path.c_str(), consoleSink, StopAfterPieces); });
+    EXPECT_EQ(output, "maxPly = 20\nGames: 1, nodes: 1\rGames: 1, nodes: 7\n");
+    EXPECT_EQ(CountAfter("e4 e5 Nf3 Nc6 Bb5 a6"), 1);
+    EXPECT_EQ(CountAfter("d4"), -1);
+    // An endless file ends as soon as the stop is asked for.
+    piecesBeforeStop = 1000;
+    EXPECT_EQ(CapturedOutput([] { ImportGames("/dev/zero", consoleSink, StopAfterPieces); }),
+              "maxPly = 20\nGames: 0, nodes: 7\n");
+}
+
 // Runs the command on a heap copy of exactly the line's length, so that reading past its
 // end shows up under the address sanitizer.
 std::string RunBookCommand(const std::string& line) {
