@@ -1,9 +1,9 @@
 // The long jobs of the command loop (a game move, pondering, analysis, the EPD runner,
-// perft, the bench, the mirror test), each run on a worker thread of its own while the
-// loop goes on reading. Until the job closes its input, every line read goes through the
-// rules of its kind (jobrules.h); after that the lines wait for the loop. A job writes
-// nothing of the session: it works on copies and returns what the session is to take from
-// it, which the loop applies as it collects the job.
+// perft, the bench, the mirror test, the book import), each run on a worker thread of its own while
+// the loop goes on reading. Until the job closes its input, every line read goes through the rules
+// of its kind (jobrules.h); after that the lines wait for the loop. A job writes nothing of the
+// session: it works on copies and returns what the session is to take from it, which the loop
+// applies as it collects the job.
 #pragma once
 
 #include <functional>
@@ -17,7 +17,17 @@
 // A pondering job becomes a game move at the ponder hit. The search jobs begin a search of
 // their kind as they start (searchState): a game move Thinking, pondering Pondering, an
 // analysis Analyzing, the EPD runner EpdTesting.
-enum class JobKind { None, GameMove, Ponder, Analysis, EpdTest, Perft, Bench, MirrorTest };
+enum class JobKind {
+    None,
+    GameMove,
+    Ponder,
+    Analysis,
+    EpdTest,
+    Perft,
+    Bench,
+    MirrorTest,
+    BookImport
+};
 
 // What a job leaves the session.
 struct JobOutcome {

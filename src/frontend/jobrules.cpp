@@ -39,9 +39,7 @@ enum class Action {
     Reanalyze,      // a move during analysis: play it and analyse the new position
     UndoAndReanalyze,
     // "setoption" or "option": set now when the option may change during a search, else
-    // dropped (as UCI has it), held for after the move (xboard), or set by restarting the
-    // analysis with it
-    SetOptionOrDrop,
+    // held for after the job, or set by restarting the analysis with it
     SetOptionOrHold,
     SetOptionOrReanalyze,
     SetupAndReanalyze,  // a new position ("setboard") to analyse
@@ -68,6 +66,9 @@ struct JobRules {
     // The end of input: a job the interface would have to end is ended as its line would
     // end it; Drop lets the job run to its end, and the lines after it then run.
     Action endOfInput;
+    // When set, a line that none of lines names goes through these rules instead (otherwise
+    // is then unused).
+    const JobRules* more = nullptr;
 };
 
 // A game move, and UCI pondering. "new" also starts the new game; "ping" is answered after
@@ -79,17 +80,28 @@ const LineRule ThinkingLines[] = {
     {"stop", Action::Stop},
     {"new", Action::AbortThenRun},
     {"result", Action::Abort},
-    {"setoption", Action::SetOptionOrDrop},
+    {"setoption", Action::SetOptionOrHold},
     {"ponderhit", Action::PonderHit},
     {"option", Action::SetOptionOrHold},
 };
 const JobRules ThinkingRules = {Action::NotParsed, ThinkingLines, std::size(ThinkingLines),
                                 Action::Hold, Action::StopIfEndless};
 
+// xboard's (and the console's) game move: the lines that take the engine's turn away end
+// the think at once, without a move, and then do what they ask, as the protocol wants.
+const LineRule TurnEndingLines[] = {
+    {"force", Action::AbortThenRun},  {"undo", Action::AbortThenRun},
+    {"remove", Action::AbortThenRun}, {"setboard", Action::AbortThenRun},
+    {"edit", Action::AbortThenRun},
+};
+const JobRules XboardThinkingRules = {Action::NotParsed,          TurnEndingLines,
+                                      std::size(TurnEndingLines), Action::Hold,
+                                      Action::StopIfEndless,      &ThinkingRules};
+
 // xboard sends the opponent's move bare, after "time" and "otim".
 const LineRule XboardPonderingLines[] = {
     {"time", Action::Clock},    {"otim", Action::Drop}, {"ping", Action::Pong},
-    {"isready", Action::Ready}, {"quit", Action::Quit},
+    {"isready", Action::Ready}, {"quit", Action::Quit}, {"hint", Action::Hint},
 };
 const JobRules XboardPonderingRules = {Action::HitIfExpected, XboardPonderingLines,
                                        std::size(XboardPonderingLines), Action::AbortThenRun,
@@ -103,7 +115,7 @@ const LineRule AnalyzingLines[] = {
     {"exit", Action::Abort},
     {"stop", Action::Abort},
     {"new", Action::AbortThenRun},
-    {"setoption", Action::SetOptionOrDrop},
+    {"setoption", Action::SetOptionOrHold},
     {"undo", Action::UndoAndReanalyze},
     {"remove", Action::UndoAndReanalyze},
     {".", Action::Status},
@@ -122,14 +134,15 @@ const LineRule EpdTestingLines[] = {
 const JobRules EpdTestingRules = {Action::NotParsed, EpdTestingLines, std::size(EpdTestingLines),
                                   Action::Hold, Action::Drop};
 
-const LineRule PerftLines[] = {
+// Perft and the book import: "exit" or "stop" ends them (the import keeps the games read).
+const LineRule StoppableLines[] = {
     {"quit", Action::Quit},
     {"isready", Action::Ready},
     {"exit", Action::Abort},
     {"stop", Action::Abort},
 };
-const JobRules PerftRules = {Action::NotParsed, PerftLines, std::size(PerftLines), Action::Hold,
-                             Action::Drop};
+const JobRules StoppableRules = {Action::NotParsed, StoppableLines, std::size(StoppableLines),
+                                 Action::Hold, Action::Drop};
 
 // The bench and the mirror test: batch jobs run from a pipe ("printf 'bench\nquit\n' | talun")
 // end before the lines after them, "quit" included.
@@ -141,7 +154,8 @@ const JobRules BusyRules = {Action::NotParsed, BusyLines, std::size(BusyLines), 
 const JobRules& RulesInForce() {
     switch (RunningJob()) {
         case JobKind::Perft:
-            return PerftRules;
+        case JobKind::BookImport:
+            return StoppableRules;
         case JobKind::Bench:
         case JobKind::MirrorTest:
             return BusyRules;
@@ -152,7 +166,7 @@ const JobRules& RulesInForce() {
         case JobKind::Ponder:
             return RunningJobProtocol() == Uci ? ThinkingRules : XboardPonderingRules;
         default:
-            return ThinkingRules;
+            return RunningJobProtocol() == Uci ? ThinkingRules : XboardThinkingRules;
     }
 }
 
@@ -180,7 +194,7 @@ Action ActionFor(const JobRules& rules, const char* line) {
             return rule.action;
         }
     }
-    return rules.otherwise;
+    return rules.more ? ActionFor(*rules.more, line) : rules.otherwise;
 }
 
 // True when the loop, running the line, would start work of its own: a move (which the
@@ -253,9 +267,6 @@ Action Act(Action action, const InputLine& input) {
             break;
         case Action::UndoAndReanalyze:
             ThenAnalyseAgain([] { UndoCommand("undo"); });
-            break;
-        case Action::SetOptionOrDrop:
-            SetOptionLine(line, /*duringSearch*/ true);
             break;
         case Action::SetOptionOrHold:
             if (!SetOptionLine(line, /*duringSearch*/ true)) HoldForLoop(input);

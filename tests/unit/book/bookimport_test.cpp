@@ -11,6 +11,7 @@
 #include "book/book.h"
 #include "book_support.h"
 #include "frontend/bookcommands.h"
+#include "frontend/job.h"
 #include "frontend/output.h"
 
 using namespace booktest;
@@ -262,38 +263,47 @@ TEST(ImportGames, AStopEndsTheImportAndKeepsTheGamesRead) {
 }
 
 // Runs the command on a heap copy of exactly the line's length, so that reading past its
-// end shows up under the address sanitizer.
+// end shows up under the address sanitizer; an import runs as a job, which it waits for.
 std::string RunBookCommand(const std::string& line) {
     std::unique_ptr<char[]> copy(new char[line.size() + 1]);
     memcpy(copy.get(), line.c_str(), line.size() + 1);
-    return CapturedOutput([&] { BookCommand(copy.get()); });
+    return CapturedOutput([&] {
+        BookCommand(copy.get());
+        AwaitJobEnd();
+    });
 }
 
-TEST(BookCommand, OnlyTheExactCleanLineClears) {
-    for (const char* line : {"book clean x", "book clean ", "book cleanx", "book clea", "book",
-                             "book ", "book x", "book lo", "book sav", "book impor"}) {
+const char* const BookUsage =
+    "usage: book clean | import FILE [PLIES [w|b]] | load FILE | save FILE\n";
+
+TEST(BookCommand, OnlyTheCleanLineClearsAndOtherLinesGetTheUsage) {
+    for (const char* line : {"book clean x", "book cleanx", "book clea", "book", "book ", "book x",
+                             "book lo", "book sav", "book impor"}) {
         ClearBook();
         book.entries[KeyAfter("e4")] = 3;
-        EXPECT_EQ(RunBookCommand(line), "") << line;
+        EXPECT_EQ(RunBookCommand(line), BookUsage) << line;
         EXPECT_EQ(book.entries.size(), 2u) << line;
     }
-    EXPECT_EQ(RunBookCommand("book clean"), "");
-    ASSERT_EQ(book.entries.size(), 1u);
-    EXPECT_EQ(CountOf(StartKey()), 1);
+    for (const char* line : {"book clean", "book clean ", "book  clean"}) {
+        book.entries[KeyAfter("e4")] = 3;
+        EXPECT_EQ(RunBookCommand(line), "") << line;
+        ASSERT_EQ(book.entries.size(), 1u) << line;
+        EXPECT_EQ(CountOf(StartKey()), 1) << line;
+    }
 }
 
-TEST(BookCommand, ArgumentsStartOneCharacterAfterTheKeyword) {
+TEST(BookCommand, TheFileNameIsTheRestOfTheLineAfterTheActionWord) {
     ClearBook();
-    // No argument at all, or the character after the keyword only.
-    EXPECT_EQ(RunBookCommand("book load"), "can't open \n");
-    EXPECT_EQ(RunBookCommand("book loadx"), "can't open \n");
+    EXPECT_EQ(RunBookCommand("book load"), "book load: no file name\n");
+    EXPECT_EQ(RunBookCommand("book load "), "book load: no file name\n");
+    EXPECT_EQ(RunBookCommand("book loadx"), BookUsage);
     EXPECT_EQ(RunBookCommand("book save"), "book save: no file name\n");
-    EXPECT_EQ(RunBookCommand("book savex"), "book save: no file name\n");
-    EXPECT_EQ(RunBookCommand("book import"), "");
-    EXPECT_EQ(RunBookCommand("book import "), "");
-    // For load and save the rest of the line, spaces included, is the name.
-    EXPECT_EQ(RunBookCommand("book load  x y"), "can't open  x y\n");
-    EXPECT_EQ(RunBookCommand("book import /nonexistent.pgn 4"), "can't open /nonexistent.pgn\n");
+    EXPECT_EQ(RunBookCommand("book savex"), BookUsage);
+    EXPECT_EQ(RunBookCommand("book import"), "book import: no file name\n");
+    EXPECT_EQ(RunBookCommand("book import "), "book import: no file name\n");
+    // The name starts after any run of spaces and runs to the end of the line.
+    EXPECT_EQ(RunBookCommand("book load  x y"), "can't open x y\n");
+    EXPECT_EQ(RunBookCommand("book  import /nonexistent.pgn 4"), "can't open /nonexistent.pgn\n");
     EXPECT_EQ(RunBookCommand("book import /tmp"), "can't open /tmp\n");
     EXPECT_EQ(book.entries.size(), 1u);
 }

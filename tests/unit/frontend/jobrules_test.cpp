@@ -51,6 +51,8 @@ const char* const Lines[] = {
     "bk",
     "hint",
     "go",
+    "force",
+    "edit",
 };
 constexpr size_t LineCount = sizeof Lines / sizeof Lines[0];
 
@@ -71,15 +73,16 @@ struct JobCase {
 // clang-format off
 const JobCase Jobs[] = {
     // One effect letter per entry of Lines, in its order.
-    {"game move",        JobKind::GameMove,   Xboard,  "RHMMHNAODDHHWWHHHHHHHHOHHHHW"},
-    {"UCI game move",    JobKind::GameMove,   Uci,     "RHMMHNAODDHHWWHHHHHHHHOHHHHW"},
-    {"UCI pondering",    JobKind::Ponder,     Uci,     "RHMMHNAODhHHEEHHHHHHHHOHHHHE"},
-    {"xboard pondering", JobKind::Ponder,     Xboard,  "RPNNNNNNNNCDhNNNNNNNNNNNNNNN"},
-    {"analysis",         JobKind::Analysis,   Xboard,  "RPDADNDODDDDrruuSBAADDOxxKKD"},
-    {"EPD runner",       JobKind::EpdTest,    Console, "RHHHHNHHHHHHWWHHHBAAHHHHHHHW"},
-    {"perft",            JobKind::Perft,      Console, "RHHAHHHHHHHHWWHHHHAAHHHHHHHW"},
-    {"bench",            JobKind::Bench,      Console, "RHHHHHHHHHHHWWHHHHHHHHHHHHHW"},
-    {"mirror test",      JobKind::MirrorTest, Console, "RHHHHHHHHHHHWWHHHHHHHHHHHHHW"},
+    {"game move",        JobKind::GameMove,   Xboard,  "RHMMHNAOHDHHWWNNHHHHHHOHNHHWNN"},
+    {"UCI game move",    JobKind::GameMove,   Uci,     "RHMMHNAOHDHHWWHHHHHHHHOHHHHWHH"},
+    {"UCI pondering",    JobKind::Ponder,     Uci,     "RHMMHNAOHhHHEEHHHHHHHHOHHHHEHH"},
+    {"xboard pondering", JobKind::Ponder,     Xboard,  "RPNNNNNNNNCDhNNNNNNNNNNNNNKNNN"},
+    {"analysis",         JobKind::Analysis,   Xboard,  "RPDADNDOHDDDrruuSBAADDOxxKKDDD"},
+    {"EPD runner",       JobKind::EpdTest,    Console, "RHHHHNHHHHHHWWHHHBAAHHHHHHHWHH"},
+    {"perft",            JobKind::Perft,      Console, "RHHAHHHHHHHHWWHHHHAAHHHHHHHWHH"},
+    {"bench",            JobKind::Bench,      Console, "RHHHHHHHHHHHWWHHHHHHHHHHHHHWHH"},
+    {"mirror test",      JobKind::MirrorTest, Console, "RHHHHHHHHHHHWWHHHHHHHHHHHHHWHH"},
+    {"book import",      JobKind::BookImport, Console, "RHHAHHHHHHHHWWHHHHAAHHHHHHHWHH"},
 };
 // clang-format on
 
@@ -231,8 +234,7 @@ TEST(JobRules, TheEndOfInputEndsWhatOnlyALineWouldEnd) {
         {"timed game move", JobKind::GameMove, Xboard, false, {0, 0, 0, 2000, 2000}, NoStop},
         {"game move to a depth", JobKind::GameMove, Console, false, {0, 6, 0, 0, 0}, NoStop},
         {"game move of nodes", JobKind::GameMove, Uci, false, {0, 0, 500, 0, 0}, NoStop},
-        {"game move without limits", JobKind::GameMove, Xboard, false, {0, 0, 0, 0, 0},
-         StopMove},
+        {"game move without limits", JobKind::GameMove, Xboard, false, {0, 0, 0, 0, 0}, StopMove},
         {"go infinite", JobKind::GameMove, Uci, true, {0, 0, 0, 0, 0}, StopMove},
         {"UCI pondering", JobKind::Ponder, Uci, false, {0, 0, 0, 2000, 2000}, StopMove},
         {"xboard pondering", JobKind::Ponder, Xboard, false, {0, 0, 0, 2000, 2000}, StopAbort},
@@ -241,6 +243,7 @@ TEST(JobRules, TheEndOfInputEndsWhatOnlyALineWouldEnd) {
         {"perft", JobKind::Perft, Console, false, {0, 0, 0, 0, 0}, NoStop},
         {"bench", JobKind::Bench, Console, false, {0, 0, 0, 0, 0}, NoStop},
         {"mirror test", JobKind::MirrorTest, Console, false, {0, 0, 0, 0, 0}, NoStop},
+        {"book import", JobKind::BookImport, Console, false, {0, 0, 0, 0, 0}, NoStop},
     };
     for (const auto& job : cases) {
         ResetSession(session);

@@ -376,7 +376,7 @@ TEST_F(TextOptions, ValuesRunToTheEndOfTheLine) {
         {"setoption name Book File value <empty>", "", "Normal", ""},
         {"setoption name Book File value", "book.bin", "Normal", ""},
         {"setoption name Book File", "book.bin", "Normal", ""},
-        {"setoption name Book value x", "book.bin", "Normal", ""},
+        {"setoption name Book value x", "book.bin", "Normal", "info string No such option: Book\n"},
         {"option Book File=x y.bin", "x y.bin", "Normal", ""},
         {"option book file=", "", "Normal", ""},
         {"option Book File", "book.bin", "Normal", ""},
