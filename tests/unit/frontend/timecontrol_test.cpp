@@ -275,6 +275,26 @@ TEST_F(TimeControl, NoMoveTakesMoreThanItsShareOfTheClock) {
     }
 }
 
+// The README's example, 5 min + 2 s with 315.31 s left: each failed iteration extends the
+// limits by half the hard limit in force, until the ceiling or the ten-hard-limits rule stops it.
+TEST_F(TimeControl, FailedIterationsExtendUpToTheCeiling) {
+    incrementMs = 2000;
+    TimeBudget(315310, 0);
+    struct Step {
+        bool extended;
+        int32_t hard, soft;
+    } steps[] = {{true, 26647, 17764}, {true, 33491, 24608}, {false, 33491, 24608}};
+    EXPECT_EQ(moveLimits.hardMs, 17765);
+    EXPECT_EQ(moveLimits.softMs, 8882);
+    EXPECT_EQ(moveLimits.ceilingMs, 33491);
+    for (const Step& step : steps) {
+        EXPECT_EQ(ExtendTimeAfterFailure(moveLimits), step.extended);
+        EXPECT_EQ(moveLimits.hardMs, step.hard);
+        EXPECT_EQ(moveLimits.softMs, step.soft);
+    }
+    incrementMs = 0;
+}
+
 TEST_F(TimeControl, MoveOverheadIsNeverPlannedFor) {
     int32_t saved = moveOverheadMs;
     moveOverheadMs = 500;
