@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frontend/identity.h"
 #include "frontend/startup.h"
 
 namespace {
