@@ -114,7 +114,8 @@ void RemoveCommand(const char*) {
 void SetboardCommand(const char* line) {
     // A bare "setboard" has no text; the empty text is refused and the position kept.
     const char* fen = FindWord(line, 1);
-    SetFromFen(session.game, fen ? fen : "");
+    const char* refusal = nullptr;
+    if (!SetFromFen(session.game, fen ? fen : "", &refusal)) ReportRefusedSetUp(refusal);
 }
 
 void PingCommand(const char* line) {
