@@ -71,8 +71,8 @@ struct JobRules {
     const JobRules* more = nullptr;
 };
 
-// A game move, and UCI pondering. "new" also starts the new game; "ping" is answered after
-// the move, as xboard wants.
+// A game move (xboard's and the console's take TurnEndingLines first), and UCI pondering.
+// "new" also starts the new game; "ping" is answered after the move, as xboard wants.
 const LineRule ThinkingLines[] = {
     {"quit", Action::Quit},
     {"isready", Action::Ready},
