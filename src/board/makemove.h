@@ -18,3 +18,16 @@ constexpr bool IsEnPassantCapture(Move m, Square epSquare) {
 }
 void MakeNullMove(Position& pos);
 void UnmakeNullMove(Position& pos);
+
+// One earlier occurrence since the last capture or pawn move, as the searches count a draw; a
+// null move in between hides everything before it.
+inline bool IsRepetition(const Position& pos) {
+    int count = 1;
+    for (int i = pos.undoCount - 1; i >= 0; i--) {
+        const UndoRecord& record = pos.undoStack[i];
+        if (record.hash == pos.hash) count++;
+        if (record.move == 0) return false;
+        if (MoveCaptured(record.move) || TypeOf(MovePiece(record.move)) == Pawn) break;
+    }
+    return count >= 2;
+}

@@ -1,5 +1,7 @@
 #include "search/search.h"
 
+#include <algorithm>
+
 #include "board/attacks.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
@@ -13,6 +15,7 @@
 #include "search/see.h"
 #include "search/sharedsearch.h"
 #include "search/strength.h"
+#include "search/tablebasesearch.h"
 #include "search/tt.h"
 
 NodeObserver alphaBetaObserver = nullptr;
@@ -39,24 +42,16 @@ inline void VisitNode(SearchThread& t, int ply) {
     if ((t.nodes & 8191) == 0 && IsMainThread(t)) t.helperNodes = HelperNodes();
 }
 
-// One earlier occurrence since the last capture or pawn move is a draw; a null move in
-// between hides everything before it.
-bool IsRepetition(const Position& pos) {
-    int count = 1;
-    for (int i = pos.undoCount - 1; i >= 0; i--) {
-        const UndoRecord& record = pos.undoStack[i];
-        if (record.hash == pos.hash) count++;
-        if (record.move == 0) return false;
-        if (MoveCaptured(record.move) || TypeOf(MovePiece(record.move)) == Pawn) break;
-    }
-    return count >= 2;
-}
-
 // A pawn stepping onto the square before promotion.
 inline bool PawnToSeventh(Move m) {
     PieceCode piece = MovePiece(m);
     Square to = MoveTo(m);
     return (piece == WhitePawn && RowOf(to) == 1) || (piece == BlackPawn && RowOf(to) == 6);
+}
+
+// Published at once: the probe costs far more than the store.
+inline void CountTablebaseHit(SearchThread& t) {
+    t.tbHits = t.tbHits + 1;
 }
 
 }  // namespace
@@ -178,6 +173,28 @@ int AlphaBeta(SearchThread& t, int alpha, int beta, int depth, int ply, bool aft
     int hashScore;
     if (ProbeHash(pos, alpha, beta, depth, ply, hashScore, hashMove)) return hashScore;
 
+    // Step 2b. The tablebases: a win is a lower bound (a mate may score higher), a loss an
+    // upper one, a draw exact. A bound that leaves the window cuts; one inside narrows it.
+    int tablebaseCeiling = Infinity;
+    if (ProbesBelowRoot(pos, depth)) {
+        WdlOutcome outcome;
+        if (ProbeWdl(pos, &outcome)) {
+            CountTablebaseHit(t);
+            int score = OutcomeScore(outcome, ply, sharedSearch.request.tablebases.fiftyMoveRule);
+            int tableBound = score > 0 ? LowerBound : score < 0 ? UpperBound : Exact;
+            if (tableBound == Exact ||
+                (tableBound == LowerBound ? score >= beta : score <= alpha)) {
+                StoreHash(pos, 0, depth + TablebaseDepthBonus, score, tableBound, ply);
+                return score;
+            }
+            if (tableBound == LowerBound) {
+                alpha = std::max(alpha, score);
+            } else {
+                tablebaseCeiling = score;
+            }
+        }
+    }
+
     // Step 3. The horizon: the quiescence search.
     if (depth <= 0 && !inCheck) {
         --t.nodes;  // the quiescence node counts itself
@@ -289,6 +306,7 @@ int AlphaBeta(SearchThread& t, int alpha, int beta, int depth, int ply, bool aft
         if (!cutOff) result = alpha;
         if (pos.fiftyCounter >= 100) result = 0;
     }
+    if (result > tablebaseCeiling) result = tablebaseCeiling;
     StoreHash(pos, bestMove, depth, result, bound, ply);
     return result;
 }

@@ -23,6 +23,7 @@ struct SearchRequest {
     // When not empty, the root searches only these moves.
     MoveLine rootMoves;
     StrengthLimit strength;
+    TablebaseUse tablebases;
     SearchHooks hooks = QuietHooks;
     // The table is emptied first; the ordering tables always are.
     bool clearTable = false;

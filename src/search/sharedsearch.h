@@ -43,6 +43,25 @@ struct StrengthLimit {
     int32_t nps = 2000000;
 };
 
+// How the search uses the tablebases, as the options set it.
+struct TablebaseUse {
+    // Below the root, only nodes at least this deep are probed.
+    int32_t probeDepth = 1;
+    // Cursed wins and blessed losses score as draws, and a win must be played out within the
+    // rule.
+    bool fiftyMoveRule = true;
+    // Positions with more pieces are not probed.
+    int32_t probeLimit = 7;
+};
+
+// What the tables say of the root: known only when it is in them.
+struct RootVerdict {
+    bool known = false;
+    // A draw, or a tablebase win or loss for the side to move, the fifty-move rule applied as
+    // the request asks.
+    int32_t score = 0;
+};
+
 // The request of the search in progress (or of the last one) as all its threads read it;
 // AdoptRequest (searchrequest.h) sets it.
 struct AdoptedRequest {
@@ -57,6 +76,11 @@ struct AdoptedRequest {
     bool filtered = false;
     MoveList rootMoves;
     std::atomic<int32_t> multiPV{1};
+    TablebaseUse tablebases;
+    // The most pieces a position below the root may have to be probed: 0 with no tables
+    // loaded, which keeps the probe's test at every node to one predictable branch.
+    int32_t probePieces = 0;
+    RootVerdict rootVerdict;
 };
 
 struct SharedSearch {
@@ -73,6 +97,8 @@ struct SharedSearch {
     std::atomic<int> searchersAt[MaxIterationDepth] = {};
     // One per helper; the thread pool changes the list between searches only.
     std::vector<const NodeCount*> helperNodes;
+    // Their tablebase hits, likewise.
+    std::vector<const NodeCount*> helperTbHits;
 };
 
 extern SharedSearch sharedSearch;
@@ -92,6 +118,8 @@ void ForgetOwnStop();
 int ThreadCount();
 // The nodes the helpers have searched so far in this search (or the last one).
 uint64_t HelperNodes();
+// The tablebase hits of the helpers so far.
+uint64_t HelperTbHits();
 
 // A new search, before its threads start: no iteration finished yet.
 void ForgetFinishedIterations();
