@@ -57,6 +57,8 @@ BenchResult RunBench(const TextSink& out, bool printPositions, int extraDepth) {
         SearchRequest request;
         SetFromFen(request.root, p.fen);
         request.limits.depthLimit = p.depth + extraDepth;
+        // The signature checks the build, whatever tables are set.
+        request.tablebases.probeLimit = 0;
         // A fresh table, its pages touched before the clock starts so only the search is timed.
         ResizeHash(BenchHashMegabytes);
         AwaitHashPages();
