@@ -181,6 +181,18 @@ TEST_F(TablebaseSearch, RootRanksOnlyTheRequestsMoves) {
     }
 }
 
+TEST_F(TablebaseSearch, SearchStoppedAtOnceStillPlaysAMoveThatKeepsTheWin) {
+    SearchRequest request = RequestFor(PositionFromFen(BishopKnightWin));
+    request.limits.nodeLimit = 1;
+    FreshTable();
+    SearchResult result = RunRequest(request);
+    ASSERT_FALSE(result.line.empty());
+    char buffer[8];
+    EXPECT_TRUE(
+        MoveTexts(sharedSearch.request.rootMoves).count(MoveToText(result.line[0], buffer)));
+    EXPECT_EQ(MoveTexts(sharedSearch.request.rootMoves).size(), 10u);
+}
+
 TEST_F(TablebaseSearch, RootOutsideTheTablesIsLeftToTheSearch) {
     TablebaseUse fourPieces;
     fourPieces.probeLimit = 4;
