@@ -54,6 +54,32 @@ inline void CountTablebaseHit(SearchThread& t) {
     t.tbHits = t.tbHits + 1;
 }
 
+// What the tables did to a node: cut it off with score, or left it to be searched in a window
+// whose alpha they may have raised, with a ceiling on its score.
+struct TablebaseProbe {
+    bool cuts;
+    int score, alpha, ceiling;
+};
+
+// A win is a lower bound (a mate may score higher), a loss an upper one, a draw exact. A bound
+// that leaves the window cuts and is stored as such; one inside narrows it. Out of line, so
+// that the search without tables keeps its code as it was.
+__attribute__((noinline)) TablebaseProbe ProbeBelowRoot(SearchThread& t, int alpha, int beta,
+                                                        int depth, int ply) {
+    Position& pos = t.position;
+    WdlOutcome outcome;
+    if (!ProbeWdl(pos, &outcome)) return {false, 0, alpha, Infinity};
+    CountTablebaseHit(t);
+    int score = OutcomeScore(outcome, ply, sharedSearch.request.tablebases.fiftyMoveRule);
+    int bound = score > 0 ? LowerBound : score < 0 ? UpperBound : Exact;
+    if (bound == Exact || (bound == LowerBound ? score >= beta : score <= alpha)) {
+        StoreHash(pos, 0, depth + TablebaseDepthBonus, score, bound, ply);
+        return {true, score, alpha, Infinity};
+    }
+    if (bound == LowerBound) return {false, 0, std::max(alpha, score), Infinity};
+    return {false, 0, alpha, score};
+}
+
 }  // namespace
 
 bool DrawByMaterial(const Position& pos) {
@@ -173,26 +199,13 @@ int AlphaBeta(SearchThread& t, int alpha, int beta, int depth, int ply, bool aft
     int hashScore;
     if (ProbeHash(pos, alpha, beta, depth, ply, hashScore, hashMove)) return hashScore;
 
-    // Step 2b. The tablebases: a win is a lower bound (a mate may score higher), a loss an
-    // upper one, a draw exact. A bound that leaves the window cuts; one inside narrows it.
+    // Step 2b. The tablebases, just after a capture or pawn move.
     int tablebaseCeiling = Infinity;
     if (ProbesBelowRoot(pos, depth)) {
-        WdlOutcome outcome;
-        if (ProbeWdl(pos, &outcome)) {
-            CountTablebaseHit(t);
-            int score = OutcomeScore(outcome, ply, sharedSearch.request.tablebases.fiftyMoveRule);
-            int tableBound = score > 0 ? LowerBound : score < 0 ? UpperBound : Exact;
-            if (tableBound == Exact ||
-                (tableBound == LowerBound ? score >= beta : score <= alpha)) {
-                StoreHash(pos, 0, depth + TablebaseDepthBonus, score, tableBound, ply);
-                return score;
-            }
-            if (tableBound == LowerBound) {
-                alpha = std::max(alpha, score);
-            } else {
-                tablebaseCeiling = score;
-            }
-        }
+        TablebaseProbe probe = ProbeBelowRoot(t, alpha, beta, depth, ply);
+        if (probe.cuts) return probe.score;
+        alpha = probe.alpha;
+        tablebaseCeiling = probe.ceiling;
     }
 
     // Step 3. The horizon: the quiescence search.

@@ -184,8 +184,11 @@ HashSlotWords& SlotOf(uint64_t key) {
 // Moves a mate or tablebase score away from zero by shift plies (toward zero for a negative
 // shift): both count the plies from the root.
 int ShiftMateScore(int score, int shift) {
-    bool fromRoot = score >= -MateScore && score <= MateScore &&
-                    (IsMateScore(score) || IsTablebaseScore(score));
+    int magnitude = score < 0 ? -score : score;
+    // Evaluations, nearly every score, lie below both.
+    if (magnitude < TablebaseWinBound) return score;
+    bool fromRoot =
+        magnitude <= TablebaseWinScore || (magnitude >= MateBound && magnitude <= MateScore);
     if (!fromRoot) return score;
     return score > 0 ? score + shift : score - shift;
 }
