@@ -12,8 +12,11 @@ namespace {
 constexpr int FiftyMovePlies = 100;
 
 // Ranks of root moves, higher better. Every win the fifty-move rule lets the side to move
-// complete ranks WinRank alike, and the search chooses among them; once the root has been
-// repeated, or the count leaves no room, the nearer zeroing ranks higher. Losses mirror it.
+// complete with a ply to spare ranks WinRank alike, and the search chooses among them; once
+// the root has been repeated, or the count leaves no ply to spare, the nearer zeroing ranks
+// higher. The spare ply is for distances the tables store in moves, which may read a ply
+// short: a search free to walk at the very edge of the rule then falls off it. Losses mirror
+// the ranks, without the spare ply.
 constexpr int WinRank = 1 << 20;
 // Ranks from here on are wins within the rule (and from its mirror on, losses within it).
 constexpr int WinInReachRank = WinRank - FiftyMovePlies;
@@ -40,7 +43,7 @@ int ZeroedDistance(WdlOutcome outcome) {
 int RankOf(int dtz, int fifty, bool repeated) {
     if (dtz > 0) {
         int plies = dtz + fifty;
-        return plies <= FiftyMovePlies && !repeated ? WinRank : WinRank - plies;
+        return plies < FiftyMovePlies && !repeated ? WinRank : WinRank - plies;
     }
     if (dtz < 0) {
         int plies = -dtz + fifty;
