@@ -14,12 +14,10 @@ command -v git > /dev/null || missing+=(git)
 dpkg -s g++-multilib > /dev/null 2>&1 || missing+=(g++-multilib)
 # The adapter through which a test runs the engine behind an xboard-speaking interface.
 [ -x /usr/games/polyglot ] || missing+=(polyglot)
-# A match under xboard without a display, against fairymax.
+# Matches under xboard without a display, against ethereal-chess behind polyglot.
 [ -x /usr/games/xboard ] || missing+=(xboard)
 command -v xvfb-run > /dev/null || missing+=(xvfb)
 command -v xauth > /dev/null || missing+=(xauth)
-[ -x /usr/games/fairymax ] || missing+=(fairymax)
-# A Chess960 match under xboard, against ethereal-chess behind polyglot.
 [ -x /usr/games/ethereal-chess ] || missing+=(ethereal-chess)
 if [ ${#missing[@]} -eq 0 ]; then exit 0; fi
 if [ "$(id -u)" != 0 ]; then
