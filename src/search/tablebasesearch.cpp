@@ -10,6 +10,8 @@ namespace {
 
 // The plies the fifty-move rule allows without a capture or pawn move.
 constexpr int FiftyMovePlies = 100;
+// The occurrences of a position that draw the game.
+constexpr int DrawingOccurrences = 3;
 
 // Ranks of root moves, higher better. Every win the fifty-move rule lets the side to move
 // complete with a ply to spare ranks WinRank alike, and the search chooses among them; once
@@ -60,7 +62,10 @@ bool DistanceThrough(Position& pos, bool useDtz, int* dtz) {
         *dtz = InCheck(pos) ? 1 : 0;
         return true;
     }
-    if (pos.fiftyCounter != 0 && (IsRepetition(pos) || pos.fiftyCounter >= FiftyMovePlies)) {
+    // Only what draws the game by its rules: a search that counted the first repetition as a
+    // draw, as the search below does, would give a win away in a game that once went round.
+    if (pos.fiftyCounter != 0 &&
+        (Occurrences(pos) >= DrawingOccurrences || pos.fiftyCounter >= FiftyMovePlies)) {
         *dtz = 0;
         return true;
     }

@@ -162,13 +162,24 @@ TEST_F(TablebaseSearch, RootKeepsTheMovesOfTheBestRank) {
     }
 }
 
-TEST_F(TablebaseSearch, RepeatedRootTakesTheShortestWayAndNoMoveThatRepeats) {
-    Position root = PositionFromFen(BishopKnightWin);
-    PlayMoves(root, {"c1e2", "c3d2", "e2c1", "d2c3"});
-    const AdoptedRequest& adopted = Adopt(root);
-    EXPECT_EQ(adopted.rootVerdict.score, TablebaseWinIn(0));
-    // c1e2 is as short, but its position has been seen.
-    EXPECT_EQ(MoveTexts(adopted.rootMoves), Texts({"b1f5", "c1d3"}));
+TEST_F(TablebaseSearch, RepeatedRootTakesTheShortestWayAndNoMoveThatDrawsByRepetition) {
+    struct {
+        std::initializer_list<const char*> moves;
+        std::set<std::string> kept;
+    } cases[] = {
+        // Once round: the shortest ways, c1e2 among them, whose position would stand on the
+        // board a second time only.
+        {{"c1e2", "c3d2", "e2c1", "d2c3"}, Texts({"b1f5", "c1e2", "c1d3"})},
+        // The position after c1e2 has stood twice (the second time from g3): a third draws.
+        {{"c1e2", "c3d2", "e2g3", "d2c3", "g3e2", "c3d2", "e2c1", "d2c3"}, Texts({"b1f5", "c1d3"})},
+    };
+    for (const auto& c : cases) {
+        Position root = PositionFromFen(BishopKnightWin);
+        PlayMoves(root, c.moves);
+        const AdoptedRequest& adopted = Adopt(root);
+        EXPECT_EQ(adopted.rootVerdict.score, TablebaseWinIn(0));
+        EXPECT_EQ(MoveTexts(adopted.rootMoves), c.kept) << c.moves.size();
+    }
 }
 
 TEST_F(TablebaseSearch, RootRanksOnlyTheRequestsMoves) {
