@@ -14,11 +14,12 @@ constexpr int FiftyMovePlies = 100;
 constexpr int DrawingOccurrences = 3;
 
 // Ranks of root moves, higher better. Every win the fifty-move rule lets the side to move
-// complete with a ply to spare ranks WinRank alike, and the search chooses among them; once
-// the root has been repeated, or the count leaves no ply to spare, the nearer zeroing ranks
-// higher. The spare ply is for distances the tables store in moves, which may read a ply
-// short: a search free to walk at the very edge of the rule then falls off it. Losses mirror
-// the ranks, without the spare ply.
+// complete with two moves to spare ranks WinRank alike, and the search chooses among them;
+// once the root has been repeated, or the count leaves no moves to spare, the nearer zeroing
+// ranks higher. The spare moves are for distances the tables store in moves, which may read a
+// ply short, here and again a move later: a search free to walk at the edge of the rule falls
+// off it. Losses mirror the ranks, without the spare moves.
+constexpr int SparePlies = 4;
 constexpr int WinRank = 1 << 20;
 // Ranks from here on are wins within the rule (and from its mirror on, losses within it).
 constexpr int WinInReachRank = WinRank - FiftyMovePlies;
@@ -45,7 +46,7 @@ int ZeroedDistance(WdlOutcome outcome) {
 int RankOf(int dtz, int fifty, bool repeated) {
     if (dtz > 0) {
         int plies = dtz + fifty;
-        return plies < FiftyMovePlies && !repeated ? WinRank : WinRank - plies;
+        return plies + SparePlies <= FiftyMovePlies && !repeated ? WinRank : WinRank - plies;
     }
     if (dtz < 0) {
         int plies = -dtz + fifty;

@@ -131,14 +131,15 @@ TEST_F(TablebaseSearch, RootKeepsTheMovesOfTheBestRank) {
          {},
          Texts({"a1a2", "b1a2", "b1d3", "b1e4", "b1f5", "b1g6", "b1h7", "c1a2", "c1e2", "c1d3"}),
          TablebaseWinIn(0)},
-        // 38 plies gone: the wins in 60 plies or less leave a ply to spare.
-        {"8/8/8/8/8/2k5/8/KBN5 w - - 38 1",
+        // 36 plies gone: the wins in 60 plies or less leave two moves to spare.
+        {"8/8/8/8/8/2k5/8/KBN5 w - - 36 1",
          {},
          Texts({"a1a2", "b1d3", "b1f5", "b1g6", "b1h7", "c1e2", "c1d3"}),
          TablebaseWinIn(0)},
-        // 40: those in 60 would come on the hundredth ply, the edge, where a distance read a
-        // ply short is lost; only the shortest way stays, as at 42, which is still a win.
-        {"8/8/8/8/8/2k5/8/KBN5 w - - 40 1", {}, Texts({"b1f5", "c1e2", "c1d3"}), TablebaseWinIn(0)},
+        // 38: those in 60 would leave one, too near the edge of the rule, where distances read
+        // a ply short lose the win; only the shortest way stays, as at 42, which is still a
+        // win.
+        {"8/8/8/8/8/2k5/8/KBN5 w - - 38 1", {}, Texts({"b1f5", "c1e2", "c1d3"}), TablebaseWinIn(0)},
         {"8/8/8/8/8/2k5/8/KBN5 w - - 42 1", {}, Texts({"b1f5", "c1e2", "c1d3"}), TablebaseWinIn(0)},
         // 43: a cursed win, a draw under the rule; still the shortest way, should the
         // defence err.
