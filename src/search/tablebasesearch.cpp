@@ -13,13 +13,14 @@ constexpr int FiftyMovePlies = 100;
 // The occurrences of a position that draw the game.
 constexpr int DrawingOccurrences = 3;
 
-// Ranks of root moves, higher better. Every win the fifty-move rule lets the side to move
-// complete with two moves to spare ranks WinRank alike, and the search chooses among them;
-// once the root has been repeated, or the count leaves no moves to spare, the nearer zeroing
-// ranks higher. The spare moves are for distances the tables store in moves, which may read a
-// ply short, here and again a move later: a search free to walk at the edge of the rule falls
-// off it. Losses mirror the ranks, without the spare moves.
-constexpr int SparePlies = 4;
+// Ranks of root moves, higher better. A win ranks by its distance to the next capture or
+// pawn move (or mate), the count included, so that the search chooses only among the
+// shortest ways: each of them brings the zeroing a move nearer whatever the defence, which
+// the fifty-move rule needs and repetitions cannot undo. A search free to choose among every
+// win within the rule makes no such progress where the evaluation does not see it (bishop and
+// knight against king): it wanders up to the edge of the rule, where distances the tables
+// store in moves, which may read a ply short, lose the win. Losses within the rule rank alike
+// and the search chooses among them; beyond it the longest ranks higher.
 constexpr int WinRank = 1 << 20;
 // Ranks from here on are wins within the rule (and from its mirror on, losses within it).
 constexpr int WinInReachRank = WinRank - FiftyMovePlies;
@@ -43,11 +44,8 @@ int ZeroedDistance(WdlOutcome outcome) {
 
 // dtz: the plies from the root to the zeroing, signed for the side to move at the root (>0
 // a win); fifty: the root's count.
-int RankOf(int dtz, int fifty, bool repeated) {
-    if (dtz > 0) {
-        int plies = dtz + fifty;
-        return plies + SparePlies <= FiftyMovePlies && !repeated ? WinRank : WinRank - plies;
-    }
+int RankOf(int dtz, int fifty) {
+    if (dtz > 0) return WinRank - (dtz + fifty);
     if (dtz < 0) {
         int plies = -dtz + fifty;
         return plies <= FiftyMovePlies ? -WinRank : -WinRank + plies;
@@ -93,7 +91,6 @@ struct RankedMove {
 bool RankMoves(const Position& root, const MoveList& candidates, bool useDtz, RankedMove* ranked,
                int* count) {
     Position pos = root;
-    bool repeated = IsRepetition(root);
     *count = 0;
     for (int i = 0; i < candidates.count; ++i) {
         Move m = MoveAt(candidates, i);
@@ -102,8 +99,8 @@ bool RankMoves(const Position& root, const MoveList& candidates, bool useDtz, Ra
         bool known = DistanceThrough(pos, useDtz, &dtz);
         UnmakeMove(pos);
         if (!known) return false;
-        // The outcome alone says nothing of the count or the repetitions.
-        int rank = useDtz ? RankOf(dtz, root.fiftyCounter, repeated) : RankOf(dtz, 0, false);
+        // The outcome alone says nothing of the count.
+        int rank = RankOf(dtz, useDtz ? root.fiftyCounter : 0);
         ranked[(*count)++] = {candidates.entries[i], rank};
     }
     return true;

@@ -40,8 +40,9 @@ inline bool ProbesBelowRoot(const Position& pos, int depth) {
 // Makes use the search in progress's way of using the tables and, for a root in them, ranks
 // the root's moves (those of the request's list, when it has one) by the distance to zeroing
 // (by the outcome where that is missing): the root then searches only the moves of the best
-// rank, and its verdict is what the search shows. A win keeps to the fifty-move rule with the
-// root's count and the repetitions of the game counted.
+// rank, and their verdict, with the root's fifty-move count, is what the search shows. A win
+// takes the shortest way to its next capture or pawn move; a move that repeats a position for
+// the third time is a draw.
 void AdoptTablebases(const Position& root, const TablebaseUse& use);
 
 // The score to show for a searched score of the root: the tables' verdict for a root in them,

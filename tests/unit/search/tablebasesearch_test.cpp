@@ -18,8 +18,8 @@ namespace {
 const std::string TablesPath = std::string(TALUN_TEST_DATA) + "/../../shared/syzygy";
 const std::string FathomFixture = std::string(TALUN_TEST_DATA) + "/data/syzygy/fathom.txt";
 
-// White mates with bishop and knight in 58 plies; only ten of the twelve moves keep the win,
-// and only b1f5, c1e2 and c1d3 keep it within 58.
+// White mates with bishop and knight in 58 plies; ten of the twelve moves keep the win, and
+// b1f5, c1e2 and c1d3 keep it within 58.
 const char* const BishopKnightWin = "8/8/8/8/8/2k5/8/KBN5 w - - 0 1";
 const char* const BishopKnightLoss = "8/8/8/8/8/2k5/8/KBN5 b - - 0 1";
 // Rook and pawn against rook, drawn; four rook moves lose.
@@ -126,26 +126,16 @@ TEST_F(TablebaseSearch, RootKeepsTheMovesOfTheBestRank) {
         std::set<std::string> kept;
         int verdict;
     } cases[] = {
-        // Every win the rule leaves room for.
-        {BishopKnightWin,
-         {},
-         Texts({"a1a2", "b1a2", "b1d3", "b1e4", "b1f5", "b1g6", "b1h7", "c1a2", "c1e2", "c1d3"}),
-         TablebaseWinIn(0)},
-        // 36 plies gone: the wins in 60 plies or less leave two moves to spare.
-        {"8/8/8/8/8/2k5/8/KBN5 w - - 36 1",
-         {},
-         Texts({"a1a2", "b1d3", "b1f5", "b1g6", "b1h7", "c1e2", "c1d3"}),
-         TablebaseWinIn(0)},
-        // 38: those in 60 would leave one, too near the edge of the rule, where distances read
-        // a ply short lose the win; only the shortest way stays, as at 42, which is still a
-        // win.
-        {"8/8/8/8/8/2k5/8/KBN5 w - - 38 1", {}, Texts({"b1f5", "c1e2", "c1d3"}), TablebaseWinIn(0)},
+        // Of the ten moves that win, the three shortest ways.
+        {BishopKnightWin, {}, Texts({"b1f5", "c1e2", "c1d3"}), TablebaseWinIn(0)},
+        // 42 plies gone, the mate in 58 comes just within the rule; at 43 it is a cursed win, a
+        // draw under the rule, still taken the shortest way should the defence err.
         {"8/8/8/8/8/2k5/8/KBN5 w - - 42 1", {}, Texts({"b1f5", "c1e2", "c1d3"}), TablebaseWinIn(0)},
-        // 43: a cursed win, a draw under the rule; still the shortest way, should the
-        // defence err.
         {"8/8/8/8/8/2k5/8/KBN5 w - - 43 1", {}, Texts({"b1f5", "c1e2", "c1d3"}), 0},
         {"8/8/8/8/8/2k5/8/KBN5 w - - 43 1", withoutRule, Texts({"b1f5", "c1e2", "c1d3"}),
          TablebaseWinIn(0)},
+        // A capture that keeps the win zeroes the count at once: the shortest way of all.
+        {"8/8/3k4/8/3r4/2Q5/4R3/4K3 w - - 0 1", {}, Texts({"c3d4"}), TablebaseWinIn(0)},
         // Every loss is as good as another.
         {BishopKnightLoss, {}, Texts({"c3d2", "c3b4", "c3c4", "c3d4"}), TablebaseLossIn(0)},
         {RookPawnDraw,
@@ -163,12 +153,12 @@ TEST_F(TablebaseSearch, RootKeepsTheMovesOfTheBestRank) {
     }
 }
 
-TEST_F(TablebaseSearch, RepeatedRootTakesTheShortestWayAndNoMoveThatDrawsByRepetition) {
+TEST_F(TablebaseSearch, NoRootMoveThatRepeatsAPositionTheThirdTime) {
     struct {
         std::initializer_list<const char*> moves;
         std::set<std::string> kept;
     } cases[] = {
-        // Once round: the shortest ways, c1e2 among them, whose position would stand on the
+        // Once round: c1e2 is still one of the shortest ways, its position would stand on the
         // board a second time only.
         {{"c1e2", "c3d2", "e2c1", "d2c3"}, Texts({"b1f5", "c1e2", "c1d3"})},
         // The position after c1e2 has stood twice (the second time from g3): a third draws.
@@ -209,7 +199,7 @@ TEST_F(TablebaseSearch, SearchStoppedAtOnceStillPlaysAMoveThatKeepsTheWin) {
     char buffer[8];
     EXPECT_TRUE(
         MoveTexts(sharedSearch.request.rootMoves).count(MoveToText(result.line[0], buffer)));
-    EXPECT_EQ(MoveTexts(sharedSearch.request.rootMoves).size(), 10u);
+    EXPECT_EQ(MoveTexts(sharedSearch.request.rootMoves).size(), 3u);
 }
 
 TEST_F(TablebaseSearch, RootOutsideTheTablesIsLeftToTheSearch) {
