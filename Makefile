@@ -34,8 +34,9 @@ FUZZ_OBJECTS := $(patsubst %.cpp,build/fuzz/obj/%.o,$(FUZZ_SOURCES))
 FUZZ_TARGETS := $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
 FUZZ_SANITIZE := address,undefined -fno-sanitize-recover=all
 # Inputs longer than this are not tried: FEN texts are short, a position's move list runs to
-# thousands of plies, a session to hundreds of lines, the other files to a few pages.
-FUZZ_MAX_LEN = $(if $(filter fen,$(1)),512,$(if $(filter position command_loop,$(1)),16384,4096))
+# thousands of plies, a session to hundreds of lines, a small table file to a few thousand
+# bytes, the other files to a few pages.
+FUZZ_MAX_LEN = $(if $(filter fen,$(1)),512,$(if $(filter position command_loop syzygy,$(1)),16384,4096))
 # A session grows long at once (libFuzzer otherwise lengthens its inputs slowly), from
 # words of the protocols.
 FUZZ_OPTIONS = $(if $(filter command_loop,$(1)),-len_control=0) \
