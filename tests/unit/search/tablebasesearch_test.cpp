@@ -290,11 +290,14 @@ TEST_F(TablebaseSearch, ProbeBelowTheRootCutsOrNarrowsAndIsStored) {
     }
 }
 
-TEST_F(TablebaseSearch, CaptureIntoTheTablesIsFoundAndCountedOnEveryThread) {
+// Run under ThreadSanitizer too.
+class TablebaseSearchThreads : public TablebaseSearch {};
+
+TEST_F(TablebaseSearchThreads, CaptureIntoTheTablesIsFoundAndCountedOnEveryThread) {
     // exd5 leaves rook and pawn against rook, which black to move draws: the search sees
     // it through the tables.
     const char* fen = "4k2r/8/8/3n4/4P3/8/8/R5K1 w - - 0 1";
-    for (int threads : {1, 3}) {
+    for (int threads : {1, 4}) {
         SetThreadCount(threads);
         SearchResult result = SearchToDepth(PositionFromFen(fen), 6);
         EXPECT_GT(SearchedTbHits(Thread()), 0u) << threads;
