@@ -43,11 +43,11 @@ void AdoptRequest(const SearchRequest& request) {
     if (!hit) sharedSearch.request.limits = request.limits;
     if (request.kind != Pondering) searchState = request.kind;
     sharedSearch.request.mateGoal = request.mateGoal;
-    sharedSearch.request.strength = request.strength;
+    static_cast<SearchSettings&>(sharedSearch.request) = request;
     sharedSearch.request.hooks = request.hooks;
     sharedSearch.request.multiPV = request.multiPV;
     FilterRootMoves(request);
-    AdoptTablebases(request.root, request.tablebases);
+    AdoptTablebases(request.root);
 }
 
 void PonderHit(const SearchLimits& limits) {

@@ -47,11 +47,18 @@ struct StrengthLimit {
 struct TablebaseUse {
     // Below the root, only nodes at least this deep are probed.
     int32_t probeDepth = 1;
-    // Cursed wins and blessed losses score as draws, and a win must be played out within the
-    // rule.
+    // Cursed wins and blessed losses score as draws.
     bool fiftyMoveRule = true;
     // Positions with more pieces are not probed.
     int32_t probeLimit = 7;
+};
+
+// What the engine's options ask of every search. The front end keeps one (its settings are
+// one), each request is one, and AdoptRequest copies it whole into the search in progress:
+// an option the search reads is one field here.
+struct SearchSettings {
+    StrengthLimit strength;
+    TablebaseUse tablebases;
 };
 
 // What the tables say of the root: known only when it is in them.
@@ -64,19 +71,17 @@ struct RootVerdict {
 
 // The request of the search in progress (or of the last one) as all its threads read it;
 // AdoptRequest (searchrequest.h) sets it.
-struct AdoptedRequest {
+struct AdoptedRequest : SearchSettings {
     // The main search alone reads the time limits, and extends them; the ponder hit sets them
     // while the search, pondering, leaves them alone. The front end keeps what they end as.
     SearchLimits limits = {0, 0, 0, 0, 0, 0};
     int32_t mateGoal = 0;
-    StrengthLimit strength;
     SearchHooks hooks = QuietHooks;
     // The request's moves among the root's, in generation order: the root searches these
     // instead of generating its moves, when filtered.
     bool filtered = false;
     MoveList rootMoves;
     std::atomic<int32_t> multiPV{1};
-    TablebaseUse tablebases;
     // The most pieces a position below the root may have to be probed: 0 with no tables
     // loaded, which keeps the probe's test at every node to one predictable branch.
     int32_t probePieces = 0;

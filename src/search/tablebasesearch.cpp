@@ -114,9 +114,9 @@ int VerdictOf(int rank, bool fiftyMoveRule) {
 
 }  // namespace
 
-void AdoptTablebases(const Position& root, const TablebaseUse& use) {
+void AdoptTablebases(const Position& root) {
     AdoptedRequest& adopted = sharedSearch.request;
-    adopted.tablebases = use;
+    const TablebaseUse& use = adopted.tablebases;
     adopted.probePieces = std::min(use.probeLimit, TablebaseLargest());
     adopted.rootVerdict = RootVerdict();
     if (adopted.probePieces == 0 || !HasOneKingEach(root) ||

@@ -37,13 +37,13 @@ inline bool ProbesBelowRoot(const Position& pos, int depth) {
            depth >= request.tablebases.probeDepth && TablebasesMayHold(pos, request.probePieces);
 }
 
-// Makes use the search in progress's way of using the tables and, for a root in them, ranks
-// the root's moves (those of the request's list, when it has one) by the distance to zeroing
-// (by the outcome where that is missing): the root then searches only the moves of the best
-// rank, and their verdict, with the root's fifty-move count, is what the search shows. A win
-// takes the shortest way to its next capture or pawn move; a move that repeats a position for
-// the third time is a draw.
-void AdoptTablebases(const Position& root, const TablebaseUse& use);
+// Once the request's settings are adopted: the piece limit of the probes below the root and,
+// for a root in the tables, the ranking of its moves (those of the request's list, when it
+// has one) by the distance to zeroing (by the outcome where that is missing). The root then
+// searches only the moves of the best rank, and their verdict, with the root's fifty-move
+// count, is what the search shows. A win takes the shortest way to its next capture or pawn
+// move; a move that repeats a position for the third time is a draw.
+void AdoptTablebases(const Position& root);
 
 // The score to show for a searched score of the root: the tables' verdict for a root in them,
 // unless the search found a mate for the side the verdict favours; else the score itself.
