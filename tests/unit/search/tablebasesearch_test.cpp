@@ -1,6 +1,9 @@
 #include "search/tablebasesearch.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -200,6 +203,42 @@ TEST_F(TablebaseSearch, SearchStoppedAtOnceStillPlaysAMoveThatKeepsTheWin) {
     EXPECT_TRUE(
         MoveTexts(sharedSearch.request.rootMoves).count(MoveToText(result.line[0], buffer)));
     EXPECT_EQ(MoveTexts(sharedSearch.request.rootMoves).size(), 3u);
+}
+
+TEST_F(TablebaseSearch, WithoutDistanceFilesTheOutcomesRank) {
+    // The WDL files alone, linked into a folder of their own.
+    std::string folder = testing::TempDir() + "wdl_only";
+    mkdir(folder.c_str(), 0755);
+    DIR* shared = opendir(TablesPath.c_str());
+    ASSERT_NE(shared, nullptr);
+    while (dirent* file = readdir(shared)) {
+        std::string name = file->d_name;
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, ".rtbw") == 0) {
+            symlink((TablesPath + "/" + name).c_str(), (folder + "/" + name).c_str());
+        }
+    }
+    closedir(shared);
+    ASSERT_EQ(InitTablebases(folder.c_str()).largestPieces, 5);
+    struct {
+        const char* fen;
+        std::set<std::string> kept;
+        int verdict;
+    } cases[] = {
+        // Every win alike: the distance is not known.
+        {BishopKnightWin,
+         Texts({"a1a2", "b1a2", "b1d3", "b1e4", "b1f5", "b1g6", "b1h7", "c1a2", "c1e2", "c1d3"}),
+         TablebaseWinIn(0)},
+        {RookPawnDraw,
+         Texts({"b6a5", "b6b5", "b6a6", "b6c6", "b6a7", "b6b7", "b6c7", "b2b1", "b2a2", "b2g2",
+                "b2h2", "b2b3", "b2b4", "b2b5"}),
+         0},
+    };
+    for (const auto& c : cases) {
+        const AdoptedRequest& adopted = Adopt(PositionFromFen(c.fen));
+        EXPECT_EQ(adopted.rootVerdict.score, c.verdict) << c.fen;
+        EXPECT_EQ(MoveTexts(adopted.rootMoves), c.kept) << c.fen;
+    }
+    loaded = InitTablebases(TablesPath.c_str()).largestPieces >= 5;
 }
 
 TEST_F(TablebaseSearch, RootOutsideTheTablesIsLeftToTheSearch) {
