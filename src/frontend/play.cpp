@@ -31,6 +31,7 @@ struct MoveJob {
     SearchRequest request;  // of the game position
     ProtocolMode protocol;
     bool infinite;  // UCI's "go infinite"
+    bool useBook;
 };
 
 // True when the search may not announce its move before "stop" (or, when pondering,
@@ -201,8 +202,7 @@ JobOutcome Think(const MoveJob& job) {
 
     std::string bookText;
     int bookShare = 0;
-    // A book move is for playing: an infinite search analyses the book position as any other.
-    Move bookMove = job.infinite && job.protocol == Uci ? 0 : ProbeBook(game, bookText, &bookShare);
+    Move bookMove = job.useBook ? ProbeBook(game, bookText, &bookShare) : 0;
     // With "searchmoves" the book may only choose among the listed moves; else the search does.
     if (bookMove != 0 && AllowedAtRoot(bookMove, job.request.rootMoves)) {
         if (job.protocol == Uci) {
@@ -266,7 +266,12 @@ void StartThinking() {
     bool ponder = session.protocol == Uci && session.go.ponder;
     session.go.ponder = false;
     SearchState kind = ponder ? Pondering : Thinking;
-    MoveJob move = {GameRequest(session.game, kind), session.protocol, session.go.infinite};
+    // A book move is for playing: an infinite search, or one while the interface analyses,
+    // looks at the book position as at any other.
+    bool analysing =
+        session.settings.analyseMode || (session.protocol == Uci && session.go.infinite);
+    MoveJob move = {GameRequest(session.game, kind), session.protocol, session.go.infinite,
+                    session.settings.ownBook && !analysing};
     // A "searchmoves" list belongs to its own "go": no later search may see it.
     session.go.searchMoves.clear();
     StartJob(ponder ? JobKind::Ponder : JobKind::GameMove, [move] { return Think(move); });
