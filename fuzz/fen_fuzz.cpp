@@ -1,8 +1,8 @@
-// libFuzzer target: arbitrary bytes as FEN, then every generator, SAN for every move, and
-// every legal move made and taken back, which must restore the position exactly; the legality
-// test and the legal-move counter must agree with make-move. With two kings of one colour
-// only one king square is kept, so there the restoration is not compared, and a move taking
-// one of them is not made.
+// libFuzzer target: arbitrary bytes as FEN. A position that is read has one king a side and
+// the side not to move out of check, and its FEN reads back to the same position. Then every
+// generator, SAN for every move, and every legal move made and taken back, which must restore
+// the position exactly; the legality test and the legal-move counter must agree with
+// make-move.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,7 +17,7 @@
 
 namespace {
 
-Position position;
+Position position, readBack;
 MoveList list;
 
 bool SameState(const Position& a, const Position& b) {
@@ -37,30 +37,23 @@ bool SameState(const Position& a, const Position& b) {
 int ExerciseMoves() {
     static Position before;
     before = position;
-    bool checkState = position.pieceCount[WhiteKing] <= 1 && position.pieceCount[BlackKing] <= 1;
     char san[SanBufferSize];
     char fen[FenBufferSize];
     int legal = 0;
     for (int i = 0; i < list.count; ++i) {
         Move move = MoveAt(list, i);
-        // Taking one of several kings leaves the king square on the taken one, which the
-        // position check of this build reports: only a set-up with several kings of a side,
-        // and that side in check with the other to move, has such a move.
-        if (!checkState && MoveCaptured(move) == (King | (position.sideToMove ^ 1))) {
-            legal += IsLegalMove(position, move);
-            continue;
-        }
         MoveToSan(move, position, san);
-        if (checkState && !SameState(position, before)) __builtin_trap();
+        if (!SameState(position, before)) __builtin_trap();
         bool predicted = IsLegalMove(position, move);
         bool made = MakeMove(position, move);
         if (predicted != made) __builtin_trap();
         if (made) {
             ++legal;
-            GetFen(position, fen);
+            // A legal move leaves a position with rules, whose FEN is read again.
+            if (!SetFromFen(readBack, GetFen(position, fen))) __builtin_trap();
             UnmakeMove(position);
         }
-        if (checkState && !SameState(position, before)) __builtin_trap();
+        if (!SameState(position, before)) __builtin_trap();
     }
     return legal;
 }
@@ -76,8 +69,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ready;
     std::string text(reinterpret_cast<const char*>(data), size);
     if (!SetFromFen(position, text.c_str())) return 0;
+    if (position.pieceCount[WhiteKing] != 1 || position.pieceCount[BlackKing] != 1) {
+        __builtin_trap();
+    }
+    if (IsAttacked(position, position.kingSquare[position.sideToMove ^ 1], position.sideToMove)) {
+        __builtin_trap();
+    }
     char fen[FenBufferSize];
     GetFen(position, fen);
+    // The four fields carry no counters.
+    if (!SetFromFen(readBack, fen)) __builtin_trap();
+    readBack.fiftyCounter = position.fiftyCounter;
+    readBack.ply = position.ply;
+    if (!SameState(readBack, position) || PositionKey(readBack) != PositionKey(position)) {
+        __builtin_trap();
+    }
     GenerateAllMoves(list, position);
     if (ExerciseMoves() != CountLegalMoves(position)) __builtin_trap();
     GenerateCaptures(list, position);

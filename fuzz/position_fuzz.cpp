@@ -87,14 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string line =
             "position" + std::string(reinterpret_cast<const char*>(data + 1), size - 1);
         line = line.substr(0, strlen(line.c_str()));
-        // Taking one of several kings of a side leaves the king square on the taken one,
-        // which the position check reports: such set-ups are no games.
-        std::string fen;
-        static Position setUp;
-        if (FenOfCommand(line, fen) && SetFromFen(setUp, fen.c_str()) &&
-            (setUp.pieceCount[WhiteKing] > 1 || setUp.pieceCount[BlackKing] > 1)) {
-            return 0;
-        }
         bool refused = RefusesFen(line);
         std::string before = PositionText(gamePosition);
         PositionCommand(line.c_str());

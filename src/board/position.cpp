@@ -2,14 +2,10 @@
 
 #include <cstring>
 
-#include "board/move.h"
-#include "board/numbers.h"
-
 const int PieceValues[14] = {0, 0, 100, 100, 400, 400, 400, 400, 600, 600, 1200, 1200, 0, 0};
 const int PhaseUnits[14] = {0, 0, 0, 0, 3, 3, 3, 3, 5, 5, 10, 10, 0, 0};
 const char* const PieceLetters[14] = {"",  "",  "P", "p", "N", "n", "B",
                                       "b", "R", "r", "Q", "q", "K", "k"};
-const char* const StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 Position::Position() {
     ClearPosition(*this);
@@ -18,14 +14,6 @@ Position::Position() {
 
 namespace {
 
-constexpr int BackRow(int colour) {
-    return colour == White ? 7 : 0;
-}
-
-constexpr Square OnBackRow(int colour, int file) {
-    return 8 * BackRow(colour) + file;
-}
-
 // The squares of a row from one square to another, both included.
 Bitboard RowSpan(Square a, Square b) {
     Bitboard span = 0;
@@ -33,8 +21,8 @@ Bitboard RowSpan(Square a, Square b) {
     return span;
 }
 
-// The move word, the squares and the rights mask of every right from the kings' and rooks'
-// squares; for a right held only.
+}  // namespace
+
 void CompleteCastlingPaths(Position& pos) {
     memset(pos.castlingMask, 0xFF, sizeof pos.castlingMask);
     for (int right = 0; right < CastlingRights; ++right) {
@@ -67,58 +55,6 @@ void CompleteCastlingPaths(Position& pos) {
     }
 }
 
-// The rook of a wing furthest from the king, or NoSquare.
-Square OutermostRook(const Position& pos, int colour, Square king, bool kingSide) {
-    int step = kingSide ? -1 : 1;
-    for (Square sq = OnBackRow(colour, CornerFile(kingSide)); sq != king; sq += step) {
-        if (pos.board[sq] == (Rook | colour)) return sq;
-    }
-    return NoSquare;
-}
-
-// One letter of the castling field.
-void AddCastlingRight(Position& pos, char letter) {
-    int colour = letter >= 'a' ? Black : White;
-    char upper = char(letter - (colour == Black ? 'a' - 'A' : 0));
-    Square king = pos.kingSquare[colour];
-    bool kingHome = RowOf(king) == BackRow(colour) && pos.board[king] == (King | colour);
-    Square rook = NoSquare;
-    bool kingSide = false;
-    if (upper == 'K' || upper == 'Q') {
-        kingSide = upper == 'K';
-        if (kingHome) rook = OutermostRook(pos, colour, king, kingSide);
-        if (rook == NoSquare) {  // the standard meaning
-            king = OnBackRow(colour, StandardKingFile);
-            rook = OnBackRow(colour, CornerFile(kingSide));
-        }
-    } else if (upper >= 'A' && upper <= 'H') {
-        rook = OnBackRow(colour, upper - 'A');
-        if (!kingHome || pos.board[rook] != (Rook | colour)) return;
-        kingSide = rook > king;
-    } else {
-        return;
-    }
-    int right = CastlingRight(colour, kingSide);
-    pos.castling |= uint8_t(1 << right);
-    pos.castlingPaths[right].king = uint8_t(king);
-    pos.castlingPaths[right].rook = uint8_t(rook);
-}
-
-// X-FEN: KQkq for the outermost rook of its wing, else its file. A right whose rook is not
-// there (the standard meaning of a letter that found none) keeps its KQkq letter.
-char CastlingLetter(const Position& pos, int right) {
-    int colour = right / 2;
-    bool kingSide = right % 2 == 0;
-    const CastlingPath& path = pos.castlingPaths[right];
-    Square outermost = OutermostRook(pos, colour, path.king, kingSide);
-    bool inner =
-        outermost != NoSquare && outermost != path.rook && pos.board[path.rook] == (Rook | colour);
-    char letter = inner ? char('A' + FileOf(path.rook)) : (kingSide ? 'K' : 'Q');
-    return colour == Black ? char(letter + ('a' - 'A')) : letter;
-}
-
-}  // namespace
-
 void ClearPosition(Position& pos) {
     memset(pos.pieceBits, 0, sizeof pos.pieceBits);
     memset(pos.colourBits, 0, sizeof pos.colourBits);
@@ -143,8 +79,6 @@ void ClearPosition(Position& pos) {
     CompleteCastlingPaths(pos);
 }
 
-namespace {
-
 void CountMaterial(Position& pos) {
     for (Square sq = 0; sq < 64; ++sq) {
         PieceCode code = pos.board[sq];
@@ -152,120 +86,6 @@ void CountMaterial(Position& pos) {
         pos.material[ColourOf(code)] += PieceValues[code];
         pos.pieceCount[code] += 1;
     }
-}
-
-PieceCode PieceFromLetter(char c) {
-    for (PieceCode code = WhitePawn; code <= BlackKing; ++code) {
-        if (PieceLetters[code][0] == c) return code;
-    }
-    return Empty;
-}
-
-// Counters far beyond any game are capped so that counting moves on cannot overflow.
-constexpr int64_t CounterLimit = 1 << 30;
-
-int32_t ClampCounter(int64_t value) {
-    return int32_t(value < 0 ? 0 : (value > CounterLimit ? CounterLimit : value));
-}
-
-}  // namespace
-
-bool SetFromFen(Position& pos, const char* text) {
-    if (strnlen(text, 5) < 5) return false;
-    ClearPosition(pos);
-
-    char buffer[4096];
-    strncpy(buffer, text, sizeof buffer - 1);
-    buffer[sizeof buffer - 1] = '\0';
-    const char* tokens[6] = {};
-    int tokenCount = 0;
-    for (char* p = buffer; *p && tokenCount < 6;) {
-        while (*p == ' ') ++p;
-        if (!*p) break;
-        tokens[tokenCount++] = p;
-        while (*p && *p != ' ') ++p;
-        if (*p) *p++ = '\0';
-    }
-
-    if (tokenCount > 0) {
-        int i = 0;
-        for (const char* c = tokens[0]; *c && i <= 63; ++c) {
-            if (*c >= '1' && *c <= '8') {
-                i += *c - '0';
-            } else if (*c == '/') {
-                if ((i & 7) != 0) i = (RowOf(i) + 1) * 8;
-            } else if (PieceCode code = PieceFromLetter(*c)) {
-                PutPiece(pos, i, code);
-                if (code == WhiteKing || code == BlackKing) pos.kingSquare[code & 1] = uint8_t(i);
-                i += 1;
-            }
-        }
-    }
-
-    if (tokenCount > 1 && (tokens[1][0] == 'w' || tokens[1][0] == 'b')) {
-        if (tokens[1][0] == 'b') {
-            pos.sideToMove = Black;
-            pos.hash ^= SideKey;
-        }
-        if (tokenCount > 2) {
-            for (const char* letter = tokens[2]; *letter; ++letter) AddCastlingRight(pos, *letter);
-            CompleteCastlingPaths(pos);
-        }
-        if (tokenCount > 3) {
-            const char* ep = tokens[3];
-            if (strlen(ep) == 2 && ep[0] >= 'a' && ep[0] <= 'h' && ep[1] >= '1' && ep[1] <= '8') {
-                pos.epSquare = uint8_t((ep[0] - 'a') + 8 * ('8' - ep[1]));
-            }
-        }
-        if (tokenCount > 4) pos.fiftyCounter = ClampCounter(ReadInt(tokens[4]));
-        if (tokenCount > 5)
-            pos.ply = ClampCounter(2 * int64_t(ReadInt(tokens[5])) - 2 + pos.sideToMove);
-    }
-
-    CountMaterial(pos);
-    return true;
-}
-
-void SetStartPosition(Position& pos) {
-    SetFromFen(pos, StartFen);
-}
-
-char* GetFen(const Position& pos, char* buffer) {
-    char* out = buffer;
-    int run = 0;
-    for (Square sq = 0; sq < 64; ++sq) {
-        PieceCode code = pos.board[sq];
-        if (code == Empty) {
-            ++run;
-        } else {
-            if (run) *out++ = char('0' + run);
-            run = 0;
-            *out++ = PieceLetters[code][0];
-        }
-        if (FileOf(sq) == 7) {
-            if (run) *out++ = char('0' + run);
-            run = 0;
-            if (sq != 63) *out++ = '/';
-        }
-    }
-    *out++ = ' ';
-    *out++ = pos.sideToMove == White ? 'w' : 'b';
-    *out++ = ' ';
-    if (pos.castling & 15) {
-        for (int right = 0; right < CastlingRights; ++right) {
-            if (pos.castling & (1 << right)) *out++ = CastlingLetter(pos, right);
-        }
-    } else {
-        *out++ = '-';
-    }
-    *out++ = ' ';
-    if (pos.epSquare == NoSquare) {
-        *out++ = '-';
-        *out = '\0';
-    } else {
-        SquareToText(pos.epSquare, out);
-    }
-    return buffer;
 }
 
 bool IsConsistent(const Position& pos) {
@@ -290,7 +110,8 @@ bool IsConsistent(const Position& pos) {
             pos.phaseMaterial[side] != phase[side]) {
             return false;
         }
-        // Set-up positions may hold several kings of a side; then none is the king.
+        // A position built square by square may hold several kings of a side; then none is
+        // the king.
         Bitboard kings = pieceBits[King | side];
         if (pieceCount[King | side] == 1 && kings != SquareBit(pos.kingSquare[side])) return false;
     }

@@ -34,6 +34,9 @@ constexpr int CastlingRights = 4;
 constexpr int CastlingRight(int colour, bool kingSide) {
     return 2 * colour + (kingSide ? 0 : 1);
 }
+constexpr Square OnBackRow(int colour, int file) {
+    return 8 * (colour == White ? 7 : 0) + file;
+}
 
 struct Position {
     Bitboard pieceBits[14];
@@ -85,6 +88,11 @@ inline uint64_t PositionKey(const Position& pos) {
 }
 
 void ClearPosition(Position& pos);
+// The move word, the squares and the rights mask of every right from the kings' and rooks'
+// squares; for a right held only.
+void CompleteCastlingPaths(Position& pos);
+// Material and piece counts from the board.
+void CountMaterial(Position& pos);
 
 // The square must be empty. Material, counts and king squares are the caller's business.
 inline void PutPiece(Position& pos, Square sq, PieceCode code) {
@@ -119,11 +127,17 @@ inline void ShiftPiece(Position& pos, Square from, Square to, PieceCode code) {
     pos.hash ^= PieceKeys[from][code] ^ PieceKeys[to][code];
     if ((code & ~1) == Pawn) pos.pawnHash ^= PawnKeys[from][code] ^ PawnKeys[to][code];
 }
-// Reads the castling field as X-FEN (KQkq: the outermost rook of that wing; a file letter for
-// another) or Shredder-FEN (rook files), or both mixed. A file letter whose king or rook is
-// not in place is dropped; a KQkq letter without them keeps its standard meaning, which no
-// castling move can use.
-bool SetFromFen(Position& pos, const char* text);
+// FEN reading and writing live in fen.cpp, above the attack tables the reader's checks use.
+
+// Reads a FEN; missing trailing fields take their defaults. The castling field is read as
+// X-FEN (KQkq: the outermost rook of that wing; a file letter for another) or Shredder-FEN
+// (rook files), or both mixed; a right whose king or rook is not in place is dropped, so
+// that the text GetFen writes reads back to the same position. Refuses a placement that is
+// not eight ranks of eight squares of pieces, and set-ups chess has no rules for (a side
+// without its one king, the side not to move in check, a pawn on the first or last rank, an
+// en-passant square no double step can have given): then returns false, leaves pos as it
+// was and points *refusal, when given, at the reason.
+bool SetFromFen(Position& pos, const char* text, const char** refusal = nullptr);
 // Every redundant field agrees with the board: bitboards, keys, material, counts and kings.
 bool IsConsistent(const Position& pos);
 // Only such a position can come from a game: making and taking back moves rely on one king a side.

@@ -97,7 +97,16 @@ bool LoadBookFile(const char* path, const TextSink& out) {
         Print(out, "can't open %s\n", path);
         return false;
     }
-    // A short record at the end of the file is ignored.
+    // The format has no header: a size that is no whole number of records is the one sign of
+    // another file's bytes that it allows, and such a file is not merged at all.
+    struct stat status;
+    if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) &&
+        status.st_size % RecordSize != 0) {
+        Print(out, "can't load %s: %lld bytes are not a whole number of %d-byte records\n", path,
+              static_cast<long long>(status.st_size), int(RecordSize));
+        fclose(file);
+        return false;
+    }
     unsigned char record[RecordSize];
     while (fread(record, 1, RecordSize, file) == RecordSize) {
         uint64_t key = ReadLittleEndian(record, 8);

@@ -128,7 +128,7 @@ void ImportGames(const char* arguments, const TextSink& out) {
     // Moves met before the first game start are read from the starting position.
     scratch = start;
     gameStart = start;
-    int games = 0;
+    int games = 0, tagSections = 0;  // games read; games met, those left out included
     MovetextState state;
     // A game's tags may set up its start (FEN, as Chess960 games do) or name rules of
     // another variant, whose moves are not read.
@@ -142,18 +142,19 @@ void ImportGames(const char* arguments, const TextSink& out) {
             if (!inTags) {
                 gameStart = start;
                 playable = true;
+                ++tagSections;
             }
             inTags = true;
             if (TagValue(piece, "Variant", value)) playable = PlayableVariant(value);
             if (TagValue(piece, "FEN", value)) {
                 // A start that is unreadable or that no game can reach leaves its game out,
                 // rather than reading its moves from another position.
-                static Position tagged;
-                if (SetFromFen(tagged, value.c_str()) && HasOneKingEach(tagged)) {
-                    gameStart = tagged;
+                const char* refusal = nullptr;
+                if (SetFromFen(gameStart, value.c_str(), &refusal)) {
                     scratch = gameStart;
                     book.entries.try_emplace(PositionKey(gameStart), 1);
                 } else {
+                    Print(out, "game %d skipped: FEN tag refused (%s)\n", tagSections, refusal);
                     playable = false;
                 }
             }

@@ -43,7 +43,8 @@ constexpr double BenchHashMegabytes = 16;
 
 }  // namespace
 
-BenchResult RunBench(const TextSink& out, bool printPositions, int extraDepth) {
+BenchResult RunBench(const TextSink& out, bool printPositions, int extraDepth,
+                     int32_t timeLimitMs) {
     uint64_t savedEntries = hashSize;
     BenchResult result = {0, 0.0};
     // As at start-up: the pawn cache's 32-bit keys let what earlier searches left in it
@@ -57,6 +58,7 @@ BenchResult RunBench(const TextSink& out, bool printPositions, int extraDepth) {
         SearchRequest request;
         SetFromFen(request.root, p.fen);
         request.limits.depthLimit = p.depth + extraDepth;
+        request.limits.softMs = request.limits.hardMs = timeLimitMs;
         // A fresh table, its pages touched before the clock starts so only the search is timed.
         ResizeHash(BenchHashMegabytes);
         AwaitHashPages();

@@ -15,5 +15,8 @@ struct BenchResult {
 // Searches every bench position from a fresh 16 MB table and fresh ordering tables, quietly,
 // without strength limit or several lines, on the threads set (the signature is that of one
 // thread); the table keeps its size.
-// With printPositions, one line per position; extraDepth deepens every search.
-BenchResult RunBench(const TextSink& out, bool printPositions, int extraDepth = 0);
+// With printPositions, one line per position; extraDepth deepens every search. With
+// timeLimitMs, each search also runs under that time limit, as a timed move does, and must
+// not reach it: the same tree, with the clock watched.
+BenchResult RunBench(const TextSink& out, bool printPositions, int extraDepth = 0,
+                     int32_t timeLimitMs = 0);

@@ -78,15 +78,14 @@ bool HasWord(const std::string& line, const char* word) {
     return false;
 }
 
-// A line the runner tests: a position with one king of each colour and a bm or am
-// operation to judge the answer by. Anything else would be searched and scored for nothing.
-bool ReadTestPosition(const std::string& line, Position& pos) {
-    if (!HasWord(line, "bm") && !HasWord(line, "am")) return false;
-    Position read;
-    if (!SetFromFen(read, line.c_str())) return false;
-    if (!HasOneKingEach(read)) return false;
-    pos = read;
-    return true;
+// A line the runner tests: a position chess has rules for and a bm or am operation to judge
+// the answer by. Anything else would be searched and scored for nothing. The reason a line is
+// not one, or nullptr.
+const char* ReadTestPosition(const std::string& line, Position& pos) {
+    if (!HasWord(line, "bm") && !HasWord(line, "am")) return "a FEN with bm or am";
+    const char* refusal = nullptr;
+    SetFromFen(pos, line.c_str(), &refusal);
+    return refusal;
 }
 
 }  // namespace
@@ -98,8 +97,8 @@ void RunEpdSuite(FILE* file, const EpdSettings& settings, const TextSink& out) {
     std::string line;
     for (int number = 1; ReadTextLine(file, line); ++number) {
         if (line.find_first_not_of(' ') == std::string::npos) continue;
-        if (!ReadTestPosition(line, pos)) {
-            Print(out, "line %d is no test position (a FEN with bm or am): skipped\n", number);
+        if (const char* refusal = ReadTestPosition(line, pos)) {
+            Print(out, "line %d is no test position (%s): skipped\n", number, refusal);
             continue;
         }
         Print(out, "%s\n\n", line.c_str());

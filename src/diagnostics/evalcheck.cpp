@@ -32,7 +32,11 @@ void MirrorTest(const char* name, Position& pos, PawnTable& pawnTable, const Tex
     char text[PositionLineSize];
     while (!StopRequested() && ReadPositionLine(file, text)) {
         Print(out, "%s\n", text);
-        SetFromFen(pos, text);
+        const char* refusal = nullptr;
+        if (!SetFromFen(pos, text, &refusal)) {
+            Print(out, "Illegal position: %s\n", refusal);
+            continue;
+        }
         int e1 = Evaluate(pos, pawnTable, -Infinity, Infinity);
         MirrorPosition(pos);
         int e2 = Evaluate(pos, pawnTable, -Infinity, Infinity);
@@ -60,6 +64,7 @@ void LoadPositionLine(const char* name, int target, Position& pos, const TextSin
         return;
     }
     Print(out, "%s\n\n", text);
-    SetFromFen(pos, text);
+    const char* refusal = nullptr;
+    if (!SetFromFen(pos, text, &refusal)) Print(out, "Illegal position: %s\n", refusal);
     fclose(file);
 }

@@ -22,17 +22,25 @@ namespace {
 // Razoring and the static cut, by remaining depth from 1 to 3.
 constexpr int RazorMargin[3] = {100, 400, 600};
 
+// Nodes between two looks at the clock: reading it costs as much as a good part of a node,
+// and this many nodes take well under a millisecond. The strength limit's slow searches look
+// at every node, as its throttle does anyway.
+constexpr uint64_t ClockReadEvery = 256;
+
 // Node counting, the strength throttle and the time and node limits, which every node of
 // both searches runs first. Only the main search decides, so only it checks the limits; it
 // does from its first node, since one iteration of a wild position can run to millions of
-// nodes.
+// nodes. The node limit holds exactly; the clock is read at the first node and every
+// ClockReadEvery nodes after it.
 inline void VisitNode(SearchThread& t, int ply) {
     ++t.nodes;
     if (ply > t.selDepth) t.selDepth = ply;
-    if (sharedSearch.request.strength.on) ThrottleSpeed(t);
+    bool slowed = sharedSearch.request.strength.on;
+    if (slowed) ThrottleSpeed(t);
     if (IsMainThread(t) && (searchState == Thinking || searchState == EpdTesting)) {
         const SearchLimits& limits = sharedSearch.request.limits;
-        if (limits.hardMs != 0 && ElapsedMs() >= limits.hardMs) StopItself();
+        bool clockDue = t.nodes % ClockReadEvery == 1 || slowed;
+        if (limits.hardMs != 0 && clockDue && ElapsedMs() >= limits.hardMs) StopItself();
         if (limits.nodeLimit != 0 && t.nodes + t.helperNodes >= limits.nodeLimit) StopItself();
     }
     // The node limit counts the helpers' nodes, summed now and then.

@@ -96,17 +96,12 @@ TEST(Zobrist, CheckValuesFromSeed42) {
     randomState = saved;
 }
 
-TEST(Fen, ReadsFieldsLeniently) {
-    Position pos = FromFen("8/8/8/8/8/8/8/8 w");
-    EXPECT_EQ(pos.hash, 0u);
-    EXPECT_EQ(pos.kingSquare[White], 0);
-    EXPECT_EQ(pos.kingSquare[Black], 0);
-
+TEST(Fen, ReadsTrailingFieldsLeniently) {
     Position kept = FromFen(StartFen);
     EXPECT_FALSE(SetFromFen(kept, "8/8/"));
     EXPECT_EQ(Fen(kept), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
 
-    pos = FromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR");
+    Position pos = FromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR");
     EXPECT_EQ(pos.sideToMove, White);
     EXPECT_EQ(pos.castling, 0);
     EXPECT_EQ(pos.epSquare, NoSquare);
@@ -119,28 +114,124 @@ TEST(Fen, ReadsFieldsLeniently) {
     EXPECT_EQ(FromFen("4k3/8/8/8/8/8/8/4K3 b - - 0 0").ply, 0);
     EXPECT_EQ(FromFen("4k3/8/8/8/8/8/8/4K3 w - - -5 12").fiftyCounter, 0);
     EXPECT_EQ(FromFen("4k3/8/8/8/8/8/8/4K3 w - - 7 12").ply, 22);
+    // A side field that is neither w nor b ends the reading: White to move, nothing else.
+    EXPECT_EQ(Fen(FromFen("4k3/8/8/8/8/8/8/4K3 x - e3")), "4k3/8/8/8/8/8/8/4K3 w - -");
 
+    // A field that names no square gives none; a square no capture can use is kept unused.
     struct {
         const char* field;
         int square;
     } epCases[] = {{"e3", 44}, {"e9", 64}, {"i3", 64}, {"e", 64}, {"e33", 64}};
     for (auto& c : epCases) {
-        std::string fen = std::string("4k3/8/8/8/8/8/8/4K3 b - ") + c.field;
+        std::string fen = std::string("4k3/8/8/8/4P3/8/8/4K3 b - ") + c.field;
         EXPECT_EQ(FromFen(fen.c_str()).epSquare, c.square) << c.field;
     }
-    EXPECT_EQ(FromFen("4k3/8/8/8/8/8/8/4K3 w qK -").castling, 9);
+    EXPECT_EQ(FromFen("r3k2r/8/8/8/8/8/8/R3K2R w qK -").castling, 9);
 
     EXPECT_EQ(Fen(FromFen("r3k2r/8/8/8/8/8/8/R3K2R w kq -")), "r3k2r/8/8/8/8/8/8/R3K2R w kq -");
     pos = FromFen("4k3/8/8/8/8/8/8/4K3 w - -");
     pos.castling = WhiteCastledKingSide;
     EXPECT_EQ(Fen(pos), "4k3/8/8/8/8/8/8/4K3 w - -");
-    // Digits 9 and 0 and unknown letters consume no square; a long row runs on.
-    EXPECT_EQ(Fen(FromFen("k9x0/8/8/8/8/8/8/7K w")), "k7/8/8/8/8/8/8/7K w - -");
-    EXPECT_EQ(Fen(FromFen("ppppppppp/8/8/8/8/8/8/8 w")), "pppppppp/p7/8/8/8/8/8/8 w - -");
-    // Only spaces: an empty board, White to move.
-    EXPECT_EQ(Fen(FromFen("       ")), "8/8/8/8/8/8/8/8 w - -");
-    std::string longText(4000, 'Q');
-    EXPECT_EQ(PopCount(FromFen(longText.c_str()).pieceBits[WhiteQueen]), 64);
+    // Runs of digits that fill a rank are a rank.
+    EXPECT_EQ(Fen(FromFen("k16/8/8/8/44/8/8/7K w")), "k7/8/8/8/8/8/8/7K w - -");
+}
+
+// Each text SetFromFen refuses, with the reason it gives; the position it was given stays.
+TEST(Fen, RefusesPlacementsAndSetUpsWithoutRules) {
+    const std::string queens(4000, 'Q');
+    struct Case {
+        std::string fen;
+        const char* reason;
+    } cases[] = {
+        {"8/8/", "the text is shorter than five characters"},
+        {"       ", "the text holds no placement"},
+        // Eight ranks of eight squares, of piece letters and the digits 1-8 only.
+        {"4k3/9/8/8/8/8/8/4K3 w - - 0 1", "the placement holds a character that is no piece"},
+        {"4k3/8/8/8/8/8/8/4KX2 w - - 0 1", "the placement holds a character that is no piece"},
+        {"k7/8/8/8/8/8/8/7K0 w", "the placement holds a character that is no piece"},
+        {"4k3/8/8/8/8/8/8/4K33 w - - 0 1", "the placement is not eight ranks of eight squares"},
+        {"4k3/8/8/8/8/8/8/4K3p w - - 0 1", "the placement is not eight ranks of eight squares"},
+        {"4k3/8/8/8/8/8/4K3 w - - 0 1", "the placement is not eight ranks of eight squares"},
+        {"4k3/8/8/8/8/8/8/4K3/8 w - - 0 1", "the placement is not eight ranks of eight squares"},
+        {"4k3/8/8/8/8/8/8/4K3/ w - - 0 1", "the placement is not eight ranks of eight squares"},
+        {"4k3/8/8//8/8/8/8/4K3 w - - 0 1", "the placement is not eight ranks of eight squares"},
+        {"4k3/7/8/8/8/8/8/4K3 w - - 0 1", "the placement is not eight ranks of eight squares"},
+        {"ppppppppp/8/8/8/8/8/8/8 w", "the placement is not eight ranks of eight squares"},
+        {queens, "the placement is not eight ranks of eight squares"},
+        // One king a side.
+        {"8/8/8/8/8/8/8/8 w - -", "White has no king"},
+        {"4k3/8/8/8/8/8/8/8 w - -", "White has no king"},
+        {"4K3/8/8/8/8/8/8/8 b - -", "Black has no king"},
+        {"KK6/8/8/8/8/8/8/kk6 w - -", "White has more than one king"},
+        {"4k3/8/8/8/8/8/8/K3k2K w - -", "White has more than one king"},
+        {"4k2k/8/8/8/8/8/8/4K3 b - -", "Black has more than one king"},
+        // Pawns never stand on the first or last rank.
+        {"P3k3/8/8/8/8/8/8/4K3 w - -", "a pawn stands on the first or last rank"},
+        {"4k3/8/8/8/8/8/8/p3K3 b - -", "a pawn stands on the first or last rank"},
+        {"4k3/8/8/8/8/8/8/P3K3 w - -", "a pawn stands on the first or last rank"},
+        // The side that has just moved cannot be in check.
+        {"4k3/4R3/8/8/8/8/8/4K3 w - - 0 1", "the side not to move is in check"},
+        {"4k3/8/8/8/8/8/8/4Kr2 b - -", "the side not to move is in check"},
+        {"4k3/8/8/8/8/8/3p4/4K3 b - -", "the side not to move is in check"},
+        // An en-passant square a double step of the side not to move has just passed.
+        {"4k3/8/8/8/8/8/8/4K3 b - e3", "no double step can have given the en-passant square"},
+        {"4k3/8/8/8/4N3/8/8/4K3 b - e3", "no double step can have given the en-passant square"},
+        {"4k3/8/8/3p4/8/8/8/4K3 b - d6", "no double step can have given the en-passant square"},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - e1", "no double step can have given the en-passant square"},
+        {"4k3/8/4n3/3pP3/8/8/8/4K3 w - e6", "no double step can have given the en-passant square"},
+        {"4k3/3n4/8/3pP3/8/8/8/4K3 w - d6", "no double step can have given the en-passant square"},
+        {"4k3/8/8/8/4P3/8/8/4K3 w - e3", "no double step can have given the en-passant square"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        Position pos = FromFen(StartFen);
+        const char* reason = nullptr;
+        EXPECT_FALSE(SetFromFen(pos, c.fen.c_str(), &reason));
+        ASSERT_NE(reason, nullptr);
+        EXPECT_STREQ(reason, c.reason);
+        EXPECT_EQ(Fen(pos), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
+        EXPECT_FALSE(SetFromFen(pos, c.fen.c_str()));
+    }
+    const char* reason = "unchanged";
+    Position pos;
+    EXPECT_TRUE(SetFromFen(pos, "4k3/8/8/3pP3/8/8/8/4K3 w - d6", &reason));
+    EXPECT_EQ(reason, nullptr);
+}
+
+// Rights whose king or rook is not on its square are dropped, so that what GetFen writes
+// reads back to the same position; consistent standard rights print as they are read.
+TEST(Fen, CastlingRightsNeedTheirKingAndRook) {
+    struct Case {
+        const char* fen;
+        const char* printed;
+    } cases[] = {
+        {"4k3/8/8/8/8/8/1R6/4K3 w Q - 0 1", "4k3/8/8/8/8/8/1R6/4K3 w - -"},
+        {"4k3/8/8/8/8/8/8/4K3 w KQkq -", "4k3/8/8/8/8/8/8/4K3 w - -"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -"},
+        {"r3k2r/8/8/8/8/8/8/R2K3R w KQkq -", "r3k2r/8/8/8/8/8/8/R2K3R w KQkq -"},  // X-FEN king
+        {"r3k2r/8/8/8/8/8/4K3/R6R w KQkq -", "r3k2r/8/8/8/8/8/4K3/R6R w kq -"},  // king off its row
+        {"r3k3/8/8/8/8/8/8/4K2R w KQkq -", "r3k3/8/8/8/8/8/8/4K2R w Kq -"},
+        {"4k3/8/8/8/8/8/8/R3K2n w KQ -", "4k3/8/8/8/8/8/8/R3K2n w Q -"},  // no rook there
+        {"4k3/8/8/8/8/8/8/r3K2R w KQ -", "4k3/8/8/8/8/8/8/r3K2R w K -"},  // another's rook
+        {"4k3/8/8/8/8/8/8/K6R w KQ -", "4k3/8/8/8/8/8/8/K6R w K -"},      // king in the corner
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        Position pos = FromFen(c.fen);
+        std::string fen = Fen(pos);
+        EXPECT_EQ(fen, c.printed);
+        Position again = FromFen(fen.c_str());
+        EXPECT_EQ(Fen(again), fen);
+        EXPECT_EQ(PositionKey(again), PositionKey(pos));
+    }
+    // The dropped right makes no castling legal once a rook comes to its wing.
+    Position pos = FromFen("4k3/8/8/8/8/8/1R6/4K3 w Q - 0 1");
+    ASSERT_TRUE(MakeMove(pos, Parse(pos, "b2b1")));
+    ASSERT_TRUE(MakeMove(pos, Parse(pos, "e8d8")));
+    EXPECT_EQ(Parse(pos, "e1c1"), 0u);
+    EXPECT_EQ(Fen(pos), "3k4/8/8/8/8/8/8/1R2K3 w - -");
 }
 
 TEST(Fen, MirrorSwapsColoursRanksAndSide) {
@@ -507,29 +598,22 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(info.param.depth);
     });
 
-// Set-up texts that no game reaches must still give positions every generator and
+// Set-up texts that are odd but have rules must give positions every generator and
 // make/unmake handle without touching squares that hold nothing.
-TEST(MalformedFen, GeneratorsAndMakeMoveStaySound) {
+TEST(OddFen, GeneratorsAndMakeMoveStaySound) {
     const char* fens[] = {
-        "P6P/8/8/8/8/8/8/p6p w - -",  // pawns on their own back ranks
-        "P6P/8/8/8/8/8/8/p6p b - -",
-        "4k3/8/8/8/8/8/8/4K3 b - e3",    // en passant without the pawn
-        "4k3/8/8/8/4N3/8/8/4K3 b - e3",  // ... with a knight in its place
-        "4k3/8/8/3p4/8/8/8/4K3 w - d6",  // ... on the wrong rank
-        "4k3/8/8/3pP3/8/8/8/4K3 w - e1",
-        "4k3/8/4n3/3pP3/8/8/8/4K3 w - e6",  // ... onto an occupied square
-        "4k3/8/8/8/8/8/8/4K3 w KQkq -",     // rights without rooks
+        "4k3/8/8/3p4/8/8/8/4K3 w - d6",  // an en-passant square no pawn can take on
+        "4k3/8/8/3pP3/8/8/8/4K3 w - d6",
+        "4k3/8/8/8/8/8/8/4K3 w KQkq -",  // rights without rooks
         "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -",
         "1r2k1r1/8/8/8/8/8/8/1R2K1R1 w KQkq -",
         "rk2r2r/8/8/8/8/8/8/RK2R2R w HGFEDCBAhgfedcba -",  // every file named
         "4k3/8/8/8/8/8/8/KR5R w KQkq -",                   // a king on its corner
         "r3k2r/8/8/8/8/8/8/R3K2R w ABCDEFGHabcdefgh -",
-        "8/8/8/8/8/8/8/8 w KQkq e3",        // no kings at all
-        "KK6/8/8/8/8/8/8/kk6 w - -",        // two kings of each colour
-        "QQQQQQQQ/Q7/8/8/8/8/8/K6k w - -",  // nine queens
-        "QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/8/8/QQQQQQQQ/QQQQQQQQ/K6k w - -",
+        "QQQQQQQQ/Q7/8/8/8/8/8/K6k b - -",  // nine queens
+        "QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/8/8/QQQQQQQQ/QQQQQQQQ/K6k b - -",
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 99999999999999999999 -3",
-        "9999/0000/k/K w - -",
+        "4k3/8/8/8/8/8/8/4K3 b - - 0 1",
     };
     MoveList list;
     void (*generators[])(MoveList&, const Position&) = {GenerateAllMoves, GenerateCaptures,
@@ -598,8 +682,6 @@ TEST(MakeMove, IsLegalMoveAgreesWithMakeMove) {
         "bqr1kbnr/ppppp2p/2n2p2/6p1/B1P5/2Q4P/PP1PPPP1/RK2BNRN b GAhc - 1 4",  // Chess960
         "4k3/8/8/8/8/8/8/rR3K2 w B -",  // the castled king attacked through the rook's square
         "1kr5/8/8/8/8/8/8/1KR5 w Cc -",
-        "KK6/8/8/8/8/8/8/kk6 w - -",
-        "8/8/8/8/8/8/8/8 w - -",
     };
     for (const char* fen : fens) {
         Position pos = FromFen(fen);

@@ -92,9 +92,9 @@ TEST(Chess960Fen, CastlingFieldsOfEveryForm) {
         // A file without its rook, or a king off its row, gives no right.
         {"rk2r2r/8/8/8/8/8/8/RK2R2R w FDfd -", 0, "", "-"},
         {"r3r2r/1k6/8/8/8/8/1K6/R3R2R w EAea -", 0, "", "-"},
-        // A KQkq letter without its rook keeps its standard meaning, as for standard chess.
-        {"4k3/8/8/8/8/8/8/4K3 w KQkq -", 15, "h1a1h8a8", "KQkq"},
-        {"4k3/8/8/8/8/8/8/3K3R w KQ -", 3, "h1a1", "KQ"},
+        // A KQkq letter without its rook gives no right either.
+        {"4k3/8/8/8/8/8/8/4K3 w KQkq -", 0, "", "-"},
+        {"4k3/8/8/8/8/8/8/3K3R w KQ -", 1, "h1", "K"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);
@@ -110,10 +110,7 @@ TEST(Chess960Fen, CastlingFieldsOfEveryForm) {
         EXPECT_EQ(rooks, c.rooks);
         std::string fen = Fen(pos);
         EXPECT_EQ(fen.substr(fen.find(' ') + 3, fen.rfind(' ') - fen.find(' ') - 3), c.printed);
-    }  // Such a letter prints so even when a rook comes to its wing later.
-    Position pos = FromFen("4k3/8/8/8/8/8/1R6/4K3 w Q -");
-    ASSERT_TRUE(MakeMove(pos, Parse(pos, "b2b1")));
-    EXPECT_EQ(Fen(pos), "4k3/8/8/8/8/8/8/1R2K3 b Q -");
+    }
 }
 
 TEST(Chess960Fen, KeysOfStandardRightsStayAndOthersDiffer) {

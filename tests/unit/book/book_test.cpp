@@ -254,8 +254,6 @@ TEST(BookFiles, LoadingReadsRecordsByteByByteAndMerges) {
         {"merged with the start", Record(StartKey(), 9), {{StartKey(), 10}}, 1},
         {"negative count", Record(5, 0xFFFFFFFE), {{5, -2}}, 2},
         {"empty file", "", {{StartKey(), 1}}, 1},
-        {"trailing bytes ignored", Record(5, 3) + std::string(11, '\x7F'), {{5, 3}}, 2},
-        {"short file", std::string(8, '\x01'), {{0x0101010101010101ull, -1}}, 1},
     };
     for (const Case& c : cases) {
         ClearBook();
@@ -265,6 +263,35 @@ TEST(BookFiles, LoadingReadsRecordsByteByByteAndMerges) {
         EXPECT_EQ(message, path + ": " + std::to_string(c.entries) + " nodes\n") << c.name;
         EXPECT_EQ(book.entries.size(), c.entries) << c.name;
         for (auto [key, count] : c.counts) EXPECT_EQ(CountOf(key), count) << c.name;
+    }
+}
+
+// The format has no header: a size that is no whole number of records marks a file of
+// something else, which is refused whole rather than merged as records.
+TEST(BookFiles, ASizeThatIsNoWholeNumberOfRecordsIsRefused) {
+    ScratchDir dir;
+    std::string path = dir.File("in.bin");
+    std::string noise(1000001, '\0');
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = char((i * 2654435761u) >> 13);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"trailing bytes", Record(5, 3) + std::string(11, '\x7F')},
+        {"short file", std::string(8, '\x01')},
+        {"a million and one bytes", noise},
+    };
+    for (const Case& c : cases) {
+        ClearBook();
+        book.entries[77] = 2;
+        WriteFile(path, c.bytes);
+        std::string message =
+            CapturedOutput([&] { EXPECT_FALSE(LoadBookFile(path.c_str(), consoleSink)); });
+        EXPECT_EQ(message, "can't load " + path + ": " + std::to_string(c.bytes.size()) +
+                               " bytes are not a whole number of 12-byte records\n")
+            << c.name;
+        EXPECT_EQ(book.entries.size(), 2u) << c.name;
+        EXPECT_EQ(CountOf(77), 2) << c.name;
     }
 }
 
@@ -300,6 +327,18 @@ TEST(LoadBookAtStart, BookBinIsPreferredOverBookTxt) {
     EXPECT_EQ(CapturedOutput([] { LoadBook({}, consoleSink); }), "book.bin: 2 nodes\n");
     EXPECT_EQ(CountAfter("d4"), 4);
     EXPECT_EQ(CountAfter("e4"), -1);
+}
+
+TEST(LoadBookAtStart, ARefusedBookBinGivesWayToBookTxt) {
+    ScratchDir dir;
+    InDirectory in(dir.Path());
+    WriteFile("book.bin", Record(KeyAfter("d4"), 4) + "x");
+    WriteFile("book.txt", "e4 e5\n");
+    std::string message = CapturedOutput([] { LoadBook({}, consoleSink); });
+    EXPECT_EQ(message.substr(0, message.find('\n')),
+              "can't load book.bin: 13 bytes are not a whole number of 12-byte records");
+    EXPECT_EQ(CountAfter("d4"), -1);
+    EXPECT_GT(CountAfter("e4"), 0);
 }
 
 TEST(LoadBookAtStart, ElsewhereOnlyWhenTheWorkingDirectoryHasNone) {

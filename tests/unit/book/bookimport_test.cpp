@@ -169,22 +169,31 @@ TEST(ImportGames, GamesFromTheirFenAndOnlyOfOurVariants) {
     EXPECT_EQ(CountAfter("e4"), -1);
 }
 
-TEST(ImportGames, AGameFromAStartNoGameReachesIsLeftOut) {
-    // Two white kings, then no FEN at all: neither game's moves may be read, from that start
-    // or from any other; the game after them counts as always.
-    const char* twoKings = "3k4/8/8/8/8/8/8/K3K3 w - - 0 1";
-    std::string text = std::string("[Event \"kings\"]\n[FEN \"") + twoKings +
-                       "\"]\n\n1. Kb1 Kd7 *\n\n"
-                       "[Event \"junk\"]\n[FEN \"not a position\"]\n\n1. e4 e5 *\n\n"
-                       "[Event \"two\"]\n\n1. d4 d5 *\n";
+TEST(ImportGames, AGameFromARefusedStartIsLeftOutWithALine) {
+    // Two white kings, a placement of seven ranks, a side not to move in check, then no FEN at
+    // all: none of these games' moves may be read, from that start or from any other; the
+    // game after them counts as always.
+    std::string text =
+        "[Event \"kings\"]\n[FEN \"3k4/8/8/8/8/8/8/K3K3 w - - 0 1\"]\n\n1. Kb1 Kd7 *\n\n"
+        "[Event \"ranks\"]\n[FEN \"3k4/8/8/8/8/8/K7 w - - 0 1\"]\n\n1. Kb1 Kd7 *\n\n"
+        "[Event \"check\"]\n[FEN \"3k4/3R4/8/8/8/8/8/K7 w - - 0 1\"]\n\n1. Kb1 Kc8 *\n\n"
+        "[Event \"junk\"]\n[FEN \"not a position\"]\n\n1. e4 e5 *\n\n"
+        "[Event \"two\"]\n\n1. d4 d5 *\n";
     ScratchDir dir;
     ClearBook();
-    Import(dir, text, "");
-    Position pos;
-    SetFromFen(pos, twoKings);
-    EXPECT_EQ(CountOf(PositionKey(pos)), -1);
+    std::string output = Import(dir, text, "");
+    EXPECT_EQ(output,
+              "maxPly = 20\n"
+              "game 1 skipped: FEN tag refused (White has more than one king)\n"
+              "game 2 skipped: FEN tag refused (the placement is not eight ranks of eight "
+              "squares)\n"
+              "game 3 skipped: FEN tag refused (the side not to move is in check)\n"
+              "game 4 skipped: FEN tag refused (the placement holds a character that is no "
+              "piece)\n"
+              "Games: 1, nodes: 1\rGames: 1, nodes: 3\n");
     EXPECT_EQ(CountAfter("e4"), -1);
     EXPECT_EQ(CountAfter("d4 d5"), 1);
+    EXPECT_EQ(book.entries.size(), 3u);
 }
 
 TEST(ImportGames, AGameOfManyHundredPliesIsReadToThePlyLimit) {

@@ -202,6 +202,7 @@ TEST_F(EpdRunner, LinesThatAreNoTestPositionsAreReportedAndPassedOver) {
         {"id \"continued from a long line\"; c0 \"bm\";", false},
         {"8/8/8/8/8/8/8/8 w - - bm a1a2;", false},  // no kings
         {MateInOne + "id \"no operation to judge by\";", false},
+        {"6k1/5ppp/8/8/8/8/5PPP/3r2K1 b - - bm Rd8#;", false},  // White is in check
         {std::string("\0", 1) + MateInOne + "bm Rd8#;", true},  // a NUL byte read as a space
         {MateInOne + "am Rd7;", true},
     };
@@ -217,10 +218,17 @@ TEST_F(EpdRunner, LinesThatAreNoTestPositionsAreReportedAndPassedOver) {
     std::string output = testing::internal::GetCapturedStdout();
     fclose(file);
     EXPECT_NE(output.find("\nScore: 3 / 3\n"), std::string::npos) << output;
-    for (int number : {3, 4, 5, 6}) {
+    for (int number : {3, 4, 5, 6, 7}) {
         std::string report = "line " + std::to_string(number) + " is no test position";
         EXPECT_NE(output.find(report), std::string::npos) << number << output;
     }
+    // A FEN that is refused is reported with the reason.
+    EXPECT_NE(output.find("line 5 is no test position (White has no king): skipped\n"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("line 7 is no test position (the side not to move is in check)"),
+              std::string::npos)
+        << output;
     EXPECT_EQ(output.find("line 2 "), std::string::npos) << output;
     EXPECT_EQ(output.find('\r'), std::string::npos);
 }
