@@ -11,10 +11,10 @@
 #include "board/position.h"
 #include "board/zobrist.h"
 #include "eval/evaluate.h"
-#include "frontend/commandloop.h"
 #include "frontend/job.h"
 #include "frontend/options.h"
 #include "frontend/play.h"
+#include "frontend/session.h"
 #include "frontend/timecontrol.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
@@ -36,8 +36,8 @@ struct SpeedCase {
 
 // Nodes per second of one search of MoveTimeMs, its output sent to /dev/null.
 double SearchSpeed() {
-    SetFromFen(gamePosition, Fen);
-    SetMoveLimits(MoveTimeMs, 0, 0, MoveTimeMs, MoveTimeMs);
+    SetFromFen(session.game, Fen);
+    session.nextMove = MoveLimits(MoveTimeMs, 0, 0, MoveTimeMs, MoveTimeMs);
     fflush(stdout);
     int saved = dup(1);
     int null = open("/dev/null", O_WRONLY);
@@ -56,7 +56,7 @@ double SearchSpeed() {
 int main() {
     InitAttackTables();
     InitZobrist();
-    protocolMode = Uci;  // no table size line
+    session.protocol = Uci;  // no table size line
     ResizeHash(32);
     InitEvalTables();
     const SpeedCase cases[] = {
@@ -66,13 +66,13 @@ int main() {
         {"unlimited", false, 0, 0},
     };
     for (const SpeedCase& c : cases) {
-        strengthSetting = {c.limited, c.nps != 0 ? c.nps : NpsForElo(c.elo)};
+        session.settings.strength = {c.limited, c.nps != 0 ? c.nps : NpsForElo(c.elo)};
         std::vector<double> rates;
         for (int run = 0; run < Runs; ++run) rates.push_back(SearchSpeed());
         std::sort(rates.begin(), rates.end());
         printf(
             "%-13s target %8d nps: median %9.0f nps (min %.0f, max %.0f, %d searches of %d ms)\n",
-            c.name, c.limited ? strengthSetting.nps : 0, rates[Runs / 2], rates.front(),
+            c.name, c.limited ? session.settings.strength.nps : 0, rates[Runs / 2], rates.front(),
             rates.back(), Runs, MoveTimeMs);
     }
     return 0;

@@ -15,16 +15,15 @@
 #include <cstring>
 #include <string>
 
+#include "board/numbers.h"
 #include "board/san.h"
 #include "board/textfile.h"
 #include "frontend/commandloop.h"
 #include "frontend/job.h"
-#include "frontend/options.h"
-#include "frontend/output.h"
+#include "frontend/session.h"
 #include "frontend/timecontrol.h"
-#include "frontend/uci.h"
+#include "frontend/words.h"
 #include "harness.h"
-#include "search/searchstate.h"
 #include "search/sharedsearch.h"
 
 namespace {
@@ -38,7 +37,7 @@ bool Selects(const std::string& line, const char* keyword, int minLength) {
 
 // False for a line the harness leaves out; a "go" line may be rewritten.
 bool Admit(std::string& line) {
-    if (ParseMove(line.c_str(), gamePosition) != 0) return true;
+    if (ParseMove(line.c_str(), session.game) != 0) return true;
     if (Selects(line, "quit", 1) || Selects(line, "book", 4) || Selects(line, "epdtest", 3) ||
         Selects(line, "load", 2) || Selects(line, "mt", 2) || Selects(line, "analyze", 2) ||
         Selects(line, "hard", 4) || Selects(line, "bench", 5) || Selects(line, "memory", 6)) {
@@ -74,22 +73,22 @@ bool Bounded(const SearchLimits& limits) {
 void Run(std::string line) {
     if (!Admit(line)) return;
     bool refused = RefusesFen(line);
-    std::string before = PositionText(gamePosition);
+    std::string before = PositionText(session.game);
     TakeOutput();
     ExecuteLine(line.c_str());
     // The line's job runs to its end; pondering, which would wait for the opponent's move,
     // is stopped at once.
     while (RunningJob() != JobKind::None) {
-        if (RunningJob() == JobKind::Search && searchState == Pondering) StopJob(StopAbort);
+        if (RunningJob() == JobKind::Ponder) StopJob(StopAbort);
         AwaitJobEnd();
     }
     CheckAnnouncedMove(TakeOutput());
-    if (refused && PositionText(gamePosition) != before) __builtin_trap();
+    if (refused && PositionText(session.game) != before) __builtin_trap();
     // A "searchmoves" list belongs to its own "go" alone.
-    if (!goSearchMoves.empty()) __builtin_trap();
-    strengthSetting.on = false;
-    if (!Bounded(moveLimits)) SetMoveLimits(0, 0, NodeCap, 0, 0);
-    if (!GameLike(gamePosition)) SetStartPosition(gamePosition);
+    if (!session.go.searchMoves.empty()) __builtin_trap();
+    session.settings.strength.on = false;
+    if (!Bounded(session.nextMove)) session.nextMove = MoveLimits(0, 0, NodeCap, 0, 0);
+    if (!GameLike(session.game)) SetStartPosition(session.game);
 }
 
 }  // namespace
@@ -98,24 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PrepareEngine();
     if (size < 1) return 0;
     const ProtocolMode modes[] = {Console, Xboard, Uci};
-    protocolMode = modes[data[0] % 3];
-    forceMode = false;
-    goInfinite = false;
-    multiPvSetting = 1;
-    incrementMs = 0;
-    pendingCommands.clear();
-    SetStartPosition(gamePosition);
-    SetMoveLimits(0, 0, NodeCap, 0, 0);
+    ResetSession(session);
+    session.protocol = modes[data[0] % 3];
+    session.nextMove = MoveLimits(0, 0, NodeCap, 0, 0);
     const uint8_t* next = data + 1;
     const uint8_t* end = data + size;
-    while (next < end || !pendingCommands.empty()) {
-        if (!pendingCommands.empty()) {
-            std::string queued = pendingCommands.front();
-            pendingCommands.pop_front();
-            Run(queued);
-        } else {
-            Run(NextPiece(next, end));
-        }
-    }
+    while (next < end) Run(NextPiece(next, end));
     return 0;
 }

@@ -10,9 +10,9 @@
 
 #include "board/position.h"
 #include "diagnostics/epdtest.h"
-#include "frontend/commandloop.h"
+#include "frontend/diagnosticcommands.h"
 #include "frontend/job.h"
-#include "frontend/tools.h"
+#include "frontend/session.h"
 #include "harness.h"
 
 namespace {
@@ -40,11 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string path = WriteScratchFile("suite.epd", data + 1, size - 1);
     if (!AllGameLike(path)) return 0;
     std::string line = "epdtest " + path + " 0.001 " + std::to_string(int(data[0] % 5) - 1);
-    SetStartPosition(gamePosition);
+    SetStartPosition(session.game);
     char before[FenBufferSize], after[FenBufferSize];
-    GetFen(gamePosition, before);
+    GetFen(session.game, before);
     EpdTestJob(line.c_str());
     AwaitJobEnd();
-    if (strcmp(GetFen(gamePosition, after), before) != 0) __builtin_trap();
+    if (strcmp(GetFen(session.game, after), before) != 0) __builtin_trap();
     return 0;
 }

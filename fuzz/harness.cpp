@@ -17,10 +17,11 @@
 #include "board/zobrist.h"
 #include "book/book.h"
 #include "eval/evaluate.h"
-#include "frontend/commandloop.h"
 #include "frontend/input.h"
 #include "frontend/output.h"
 #include "frontend/play.h"
+#include "frontend/session.h"
+#include "frontend/words.h"
 #include "search/tt.h"
 
 namespace {
@@ -49,7 +50,7 @@ void PrepareEngine() {
     if (output < 0 || dup2(output, 1) < 0) abort();
     close(output);
     setvbuf(stdout, nullptr, _IONBF, 0);
-    inputIsPipe = true;
+    HighlightAtTerminal(false);
     if (!mkdtemp(scratchDirectory)) abort();
     atexit(RemoveScratchDirectory);
     InitAttackTables();
@@ -57,7 +58,7 @@ void PrepareEngine() {
     InitEvalTables();
     ResizeHash(1.0);
     ClearBook();
-    SetStartPosition(gamePosition);
+    ResetSession(session);
 }
 
 std::string WriteScratchFile(const char* name, const uint8_t* data, size_t size) {
@@ -126,13 +127,13 @@ void CheckAnnouncedMove(const std::string& output) {
     }
     if (move.empty() || move == "0000") return;
     // The announced move is the one played last, and was legal where it was played.
-    if (gamePosition.undoCount < 1) __builtin_trap();
-    Move played = gamePosition.undoStack[gamePosition.undoCount - 1].move;
-    Position before = gamePosition;
+    if (session.game.undoCount < 1) __builtin_trap();
+    Move played = session.game.undoStack[session.game.undoCount - 1].move;
+    Position before = session.game;
     UnmakeMove(before);
     char text[8];
     if (move != MoveToText(played, text) || !IsLegalIn(before, played)) __builtin_trap();
-    if (!ponder.empty() && !HasLegalMoveText(gamePosition, ponder)) __builtin_trap();
+    if (!ponder.empty() && !HasLegalMoveText(session.game, ponder)) __builtin_trap();
 }
 
 bool FenOfCommand(const std::string& line, std::string& fen) {

@@ -17,7 +17,7 @@ void PrepareEngine();
 // What the engine printed since the last call, which empties the file.
 std::string TakeOutput();
 // Checks the move the engine announced in output ("move X" or "bestmove X [ponder Y]", at
-// most one), which it has played on gamePosition: it must be legal where it was played, and
+// most one), which it has played on session.game: it must be legal where it was played, and
 // its ponder move legal after it. Traps otherwise.
 void CheckAnnouncedMove(const std::string& output);
 // True when line is a "setboard" or "position fen" command, whose FEN text (as the engine

@@ -7,6 +7,7 @@
 
 #include "frontend/config.h"
 #include "frontend/options.h"
+#include "frontend/session.h"
 #include "harness.h"
 
 namespace {
@@ -33,6 +34,7 @@ void HoldTableSize(ConfigTable& table) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PrepareEngine();
+    static ConfigTable configTable;
     WriteScratchFile("Talun.ini", data, size);
     {
         InScratchDirectory scratch;
@@ -46,6 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GetConfigInt(configTable, "WriteLog", 0);
     HoldTableSize(configTable);
     ApplyConfigOptions(configTable);
-    strengthSetting.on = false;
+    session.settings.strength.on = false;
     return 0;
 }

@@ -15,9 +15,9 @@
 #include "board/move.h"
 #include "board/movegen.h"
 #include "board/position.h"
-#include "frontend/commandloop.h"
 #include "frontend/job.h"
 #include "frontend/play.h"
+#include "frontend/session.h"
 #include "frontend/timecontrol.h"
 #include "frontend/uci.h"
 #include "harness.h"
@@ -64,15 +64,15 @@ bool SameBoard(const Position& a, const Position& b) {
 // A search of at most a few hundred nodes must play a move when the position has one.
 void SearchMustMove() {
     static Move legal[MaxMoves];
-    int count = LegalMoves(gamePosition, legal);
-    int ply = gamePosition.ply;
-    protocolMode = Uci;
-    goInfinite = false;
-    SetMoveLimits(0, 0, 300, 0, 0);
+    int count = LegalMoves(session.game, legal);
+    int ply = session.game.ply;
+    session.protocol = Uci;
+    session.go.infinite = false;
+    session.nextMove = MoveLimits(0, 0, 300, 0, 0);
     TakeOutput();
     StartThinking();
     AwaitJobEnd();
-    if ((count > 0) != (gamePosition.ply == ply + 1)) __builtin_trap();
+    if ((count > 0) != (session.game.ply == ply + 1)) __builtin_trap();
     CheckAnnouncedMove(TakeOutput());
 }
 
@@ -82,17 +82,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PrepareEngine();
     castlingText = CastlingText::KingToItsSquare;
     if (size < 1) return 0;
-    SetStartPosition(gamePosition);
+    SetStartPosition(session.game);
     if (data[0] % 2 == 0) {
         std::string line =
             "position" + std::string(reinterpret_cast<const char*>(data + 1), size - 1);
         line = line.substr(0, strlen(line.c_str()));
         bool refused = RefusesFen(line);
-        std::string before = PositionText(gamePosition);
+        std::string before = PositionText(session.game);
         PositionCommand(line.c_str());
-        if (refused && PositionText(gamePosition) != before) __builtin_trap();
-        if (gamePosition.undoCount < 0 || gamePosition.undoCount > UndoStackSize) __builtin_trap();
-        if (GameLike(gamePosition)) SearchMustMove();
+        if (refused && PositionText(session.game) != before) __builtin_trap();
+        if (session.game.undoCount < 0 || session.game.undoCount > UndoStackSize) __builtin_trap();
+        if (GameLike(session.game)) SearchMustMove();
         return 0;
     }
     const Start& start = Starts[(data[0] / 2) % (sizeof Starts / sizeof Starts[0])];
@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string line = start.line;
     PositionCommand(line.c_str());
     static Position expected;
-    expected = gamePosition;
+    expected = session.game;
     static Move legal[MaxMoves];
     char text[8];
     for (size_t i = 1; i < size; ++i) {
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         line += MoveToText(m, text);
     }
     PositionCommand(line.c_str());
-    if (!SameBoard(gamePosition, expected)) __builtin_trap();
+    if (!SameBoard(session.game, expected)) __builtin_trap();
     SearchMustMove();
     return 0;
 }

@@ -5,8 +5,8 @@
 
 #include "book/book.h"
 #include "book/bookimport.h"
-#include "frontend/commandloop.h"
 #include "frontend/output.h"
+#include "frontend/session.h"
 
 void BookCommand(const char* line) {
     size_t length = strlen(line);
@@ -25,6 +25,6 @@ void BookCommand(const char* line) {
 
 void ShowBookMoves() {
     std::string text;
-    ProbeBook(gamePosition, text);
+    ProbeBook(session.game, text);
     Output(" %s\n\n", text.c_str());
 }

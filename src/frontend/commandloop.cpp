@@ -5,30 +5,23 @@
 #include <regex>
 #include <string>
 
-#include "board/makemove.h"
 #include "board/position.h"
 #include "board/san.h"
-#include "board/textfile.h"
 #include "frontend/boardtext.h"
 #include "frontend/bookcommands.h"
+#include "frontend/diagnosticcommands.h"
 #include "frontend/input.h"
 #include "frontend/job.h"
 #include "frontend/jobrules.h"
 #include "frontend/options.h"
 #include "frontend/output.h"
 #include "frontend/play.h"
-#include "frontend/timecontrol.h"
-#include "frontend/tools.h"
+#include "frontend/session.h"
 #include "frontend/uci.h"
+#include "frontend/words.h"
 #include "frontend/xboard.h"
-#include "search/searchstate.h"
 #include "search/searchthread.h"
 #include "search/tt.h"
-
-ProtocolMode protocolMode = Console;
-bool forceMode = false;
-std::deque<std::string> pendingCommands;
-Position gamePosition;
 
 namespace {
 
@@ -54,19 +47,20 @@ const Command Commands[] = {
     {"analyze", 2, AnalyzeCommand, "analyse the position until exit"},
     {"bench", 5, BenchJob, "search the bench positions; the last line is the signature"},
     {"bk", 2, [](const char*) { ShowBookMoves(); }, "list the book moves with their shares"},
-    {"board", 1, [](const char*) { PrintBoard(gamePosition); }, "print the board"},
+    {"board", 1, [](const char*) { PrintBoard(session.game); }, "print the board"},
     {"book", 4, BookCommand, "book clean | import FILE [PLIES [w|b]] | load FILE | save FILE"},
     {"chess960", 3, Chess960Command, "N: new Chess960 game from start N (0-959, 518 standard)"},
     {"cores", 5, CoresCommand, "N: search on N threads"},
     {"double960", 3, DoubleChess960Command, "W B: new game, White from start W, Black from B"},
-    {"easy", 4, [](const char*) { ponderEnabled = false; }, "xboard: no pondering"},
+    {"easy", 4, [](const char*) { session.settings.ponder = false; }, "xboard: no pondering"},
     {"epdtest", 3, EpdTestJob, "FILE [SECONDS [N]]: run an EPD test suite"},
     {"eval", 1, [](const char*) { EvalCommand(); }, "print the static evaluation"},
     {"exit", 2, NoEffect, "during analyze, epdtest or perft: end it"},
-    {"fen", 3, [](const char*) { PrintFen(gamePosition); }, "print the position as FEN"},
+    {"fen", 3, [](const char*) { PrintFen(session.game); }, "print the position as FEN"},
     {"force", 5, ForceCommand, "play entered moves without answering them"},
     {"go", 2, GoCommand, "leave force mode and move for the side to move"},
-    {"hard", 4, [](const char*) { ponderEnabled = true; }, "xboard: ponder on the opponent's time"},
+    {"hard", 4, [](const char*) { session.settings.ponder = true; },
+     "xboard: ponder on the opponent's time"},
     {"help", 1, HelpCommand, "list the commands"},
     {"hint", 4, HintCommand, "xboard: the reply the engine expects, as Hint: MOVE"},
     {"isready", 7, IsReadyCommand, "answer readyok"},
@@ -74,7 +68,7 @@ const Command Commands[] = {
     {"limit", 2, LimitCommand, "A B INC: set the increment to INC seconds"},
     {"list", 2, [](const char*) { ListCommand(); }, "list the generated moves"},
     {"load", 2, LoadPositionCommand, "FILE [N]: set the position from line N of a file"},
-    {"mirror", 2, [](const char*) { MirrorPosition(gamePosition); }, "mirror the position"},
+    {"mirror", 2, [](const char*) { MirrorPosition(session.game); }, "mirror the position"},
     {"memory", 6, MemoryCommand, "N: set the table to N MB"},
     {"mt", 2, MirrorTestJob, "FILE: evaluation symmetry check over a file"},
     {"new", 3, NewCommand, "the initial position; leave force mode, no depth limit"},
@@ -136,8 +130,8 @@ bool ReadsAsMove(const char* text) {
 }
 
 void PrintPrompt() {
-    Output("%s(%d): ", gamePosition.sideToMove == White ? "White" : "Black",
-           gamePosition.ply / 2 + 1);
+    Output("%s(%d): ", session.game.sideToMove == White ? "White" : "Black",
+           session.game.ply / 2 + 1);
     FlushOutput();
 }
 
@@ -146,42 +140,16 @@ bool StartsProtocol(const char* line) {
     return MatchesCommand(line, "uci", 3) || MatchesCommand(line, "xboard", 6);
 }
 
-}  // namespace
-
-bool MatchesCommand(const char* line, const char* keyword, int minLength) {
-    size_t wordLength = strcspn(line, " ");
-    return wordLength >= size_t(minLength) && strncmp(line, keyword, wordLength) == 0 &&
-           wordLength <= strlen(keyword);
-}
-
-bool WordIs(const char* word, const char* text) {
-    size_t length = strcspn(word, " ");
-    return length == strlen(text) && strncmp(word, text, length) == 0;
-}
-
-namespace {
-
-// xboard must hear that a move was refused, or its game and the engine's drift apart
-// unnoticed; UCI sends no moves outside "position".
-void RefuseMove(const char* line) {
-    if (protocolMode != Uci) Output("Illegal move: %s\n", line);
-}
-
 void Dispatch(const char* line) {
-    Move move = ParseMove(line, gamePosition);
-    if (move) {
-        if (MakeMove(gamePosition, move)) {
-            if (!forceMode) StartThinking();
-        } else {
-            RefuseMove(line);
-        }
+    if (Move move = ParseMove(line, session.game)) {
+        PlayEnteredMove(line, move);
         return;
     }
     if (const Command* command = FindCommand(line)) {
         command->handler(line);
     } else if (ReadsAsMove(line)) {
         RefuseMove(line);
-    } else if (protocolMode == Console) {
+    } else if (session.protocol == Console) {
         Output("Unknown command: %s\n", line);
     }
 }
@@ -190,11 +158,6 @@ void Dispatch(const char* line) {
 
 void ExecuteLine(const char* line) {
     Dispatch(line);
-}
-
-void EndProgram() {
-    FlushOutput();
-    exit(0);
 }
 
 void CommandLoop() {
@@ -215,25 +178,19 @@ void CommandLoop() {
             if (JobFinished()) AwaitJobEnd();
             continue;
         }
-        if (!pendingCommands.empty()) {
-            std::string line = pendingCommands.front();
-            pendingCommands.pop_front();
-            ExecuteLine(line.c_str());
-            continue;
-        }
         // The console prompt comes once for each line the loop runs from the input: at a
         // terminal before the line, from a pipe once the line is read, and not before "uci"
         // or "xboard" (an interface must read nothing but its protocol).
-        bool console = protocolMode == Console;
-        if (console && !inputIsPipe && !prompted) PrintPrompt();
+        bool console = session.protocol == Console;
+        if (console && !InputIsPipe() && !prompted) PrintPrompt();
         prompted = true;
         if (InputLineWaiting()) {
             prompted = false;
             InputLine line = TakeInputLine();
-            if (console && inputIsPipe && !StartsProtocol(line.text.c_str())) PrintPrompt();
+            if (console && InputIsPipe() && !StartsProtocol(line.text.c_str())) PrintPrompt();
             ExecuteLine(line.text.c_str());
         } else if (InputEnded()) {
-            if (console && inputIsPipe) PrintPrompt();
+            if (console && InputIsPipe()) PrintPrompt();
             EndProgram();
         } else {
             WaitForInput(-1);

@@ -3,24 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "board/numbers.h"
 #include "board/textfile.h"
-#include "frontend/output.h"
-
-ConfigTable configTable;
+#include "frontend/words.h"
 
 namespace {
 
 constexpr int PieceSize = 512;  // a longer line is read as several pieces
-
-// Copies the word starting at text (ending at a space or the end) into target, cut to
-// 256 characters, and returns the position after the word.
-const char* CopyWord(const char* text, char* target) {
-    size_t length = strcspn(text, " ");
-    size_t kept = length < size_t(ConfigTextSize - 1) ? length : size_t(ConfigTextSize - 1);
-    memcpy(target, text, kept);
-    target[kept] = '\0';
-    return text + length;
-}
 
 const char* SkipSpaces(const char* text) {
     while (*text == ' ') ++text;
@@ -32,11 +21,11 @@ void ReadPiece(ConfigTable& table, char* piece) {
     const char* word = SkipSpaces(piece);
     if (*word == '\0') return;
     ConfigEntry& entry = table.entries[table.count];
-    word = SkipSpaces(CopyWord(word, entry.key));
+    word = SkipSpaces(word + CopyWord(word, entry.key, sizeof entry.key));
     entry.value[0] = '\0';
     // A key without a value leaves the entry unused, to be overwritten by the next line.
     if (*word == '\0') return;
-    CopyWord(word, entry.value);
+    CopyWord(word, entry.value, sizeof entry.value);
     ++table.count;
 }
 

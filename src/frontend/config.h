@@ -16,8 +16,6 @@ struct ConfigTable {
     int32_t count;
 };
 
-extern ConfigTable configTable;
-
 // Fills the table from "Talun.ini" in the working directory; no file gives an empty table.
 void ReadConfigFile(ConfigTable& table);
 // The same from a given file; false (and an empty table) when it cannot be opened.

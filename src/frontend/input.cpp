@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "board/textfile.h"
-#include "frontend/commandloop.h"
 #include "frontend/output.h"
+#include "frontend/words.h"
 
 namespace {
 
@@ -20,6 +20,7 @@ constexpr size_t BlockSize = 65536;
 std::deque<InputLine> waiting;
 InputLine partial;  // the line being read, up to its newline
 bool ended = false;
+bool fromPipe = false;
 
 // A line ends at its newline, without the carriage returns before it that interfaces of other
 // systems send.
@@ -62,7 +63,8 @@ void ReadBlock() {
 
 void InitInput() {
     if (!isatty(0)) {
-        inputIsPipe = true;
+        fromPipe = true;
+        HighlightAtTerminal(false);
         signal(SIGINT, SIG_IGN);
     }
     // A file written beyond the size limit fails and is reported (a book save) instead of
@@ -82,6 +84,10 @@ void WaitForInput(int wakeFd) {
     if (fds[1].revents & (POLLPRI | POLLERR | POLLHUP)) _exit(1);
     if (fds[1].revents & POLLNVAL) watchOutput = false;
     if (fds[0].revents) ReadBlock();
+}
+
+bool InputIsPipe() {
+    return fromPipe;
 }
 
 bool InputLineWaiting() {

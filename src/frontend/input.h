@@ -20,6 +20,8 @@ struct InputLine {
 // Notes whether standard input is a pipe (no highlighting, no SIGINT) and unbuffers standard
 // output; before anything is printed.
 void InitInput();
+// True when standard input is a pipe, not a terminal.
+bool InputIsPipe();
 // Waits until standard input has something to read or wakeFd (when not -1) is readable,
 // then reads what is waiting into the queue. Once the input has ended it waits for wakeFd
 // alone, or not at all.

@@ -8,14 +8,16 @@
 #include <mutex>
 #include <thread>
 
-#include "frontend/commandloop.h"
+#include "board/makemove.h"
 #include "frontend/output.h"
+#include "search/searchstate.h"
 #include "search/sharedsearch.h"
 
 namespace {
 
 struct Job {
     JobKind kind = JobKind::None;
+    ProtocolMode protocol = Console;
     std::thread worker;
     // Held while a line's rules are applied, which may start others under it.
     std::recursive_mutex lock;
@@ -23,23 +25,54 @@ struct Job {
     bool takesLines = false;
     std::deque<InputLine> held;
     std::function<void()> then;
+    JobOutcome outcome;
     Position board;
     int finished[2] = {-1, -1};  // a pipe: the worker writes one byte as it ends
 };
 
 Job job;
 
+SearchState SearchOf(JobKind kind) {
+    switch (kind) {
+        case JobKind::GameMove:
+            return Thinking;
+        case JobKind::Ponder:
+            return Pondering;
+        case JobKind::Analysis:
+            return Analyzing;
+        case JobKind::EpdTest:
+            return EpdTesting;
+        default:
+            return NotSearching;
+    }
+}
+
+void TakeOutcome(Session& s, const JobOutcome& outcome) {
+    for (Move m : outcome.played) MakeMove(s.game, m);
+    if (!outcome.played.empty()) {
+        s.hint = outcome.hint;
+        s.hintKey = PositionKey(s.game);
+    }
+    if (outcome.keepsLimits) s.nextMove = outcome.limits;
+    s.expectedReply = 0;
+}
+
 }  // namespace
 
-void StartJob(JobKind kind, SearchState state, std::function<void()> work) {
+void StartJob(JobKind kind, std::function<JobOutcome()> work) {
     if (job.finished[0] < 0 && pipe(job.finished) != 0) abort();
-    if (kind == JobKind::Search) BeginSearch(state);
+    if (SearchOf(kind) != NotSearching) {
+        BeginSearch(SearchOf(kind));
+        ChangeMultiPv(session.settings.multiPv);
+    }
     sharedSearch.stop = NoStop;
     job.kind = kind;
+    job.protocol = session.protocol;
     job.takesLines = true;
-    job.board = gamePosition;
+    job.board = session.game;
+    job.outcome = JobOutcome();
     job.worker = std::thread([work = std::move(work)] {
-        work();
+        job.outcome = work();
         CloseJobInput();
         FlushOutput();
         char byte = 0;
@@ -49,6 +82,14 @@ void StartJob(JobKind kind, SearchState state, std::function<void()> work) {
 
 JobKind RunningJob() {
     return job.kind;
+}
+
+ProtocolMode RunningJobProtocol() {
+    return job.protocol;
+}
+
+void MakeJobGameMove() {
+    job.kind = JobKind::GameMove;
 }
 
 int JobFinishedFd() {
@@ -68,6 +109,7 @@ void AwaitJobEnd() {
     }
     job.worker.join();
     job.kind = JobKind::None;
+    TakeOutcome(session, job.outcome);
     PutBackInputLines(job.held);
     std::function<void()> then = std::move(job.then);
     job.then = nullptr;

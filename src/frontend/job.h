@@ -1,30 +1,50 @@
 // The long jobs of the command loop (a game move, pondering, analysis, the EPD runner,
 // perft, the bench, the mirror test), each run on a worker thread of its own while the
 // loop goes on reading. Until the job closes its input, every line read goes through the
-// rules of its kind (jobrules.h); after that the lines wait for the loop.
+// rules of its kind (jobrules.h); after that the lines wait for the loop. A job writes
+// nothing of the session: it works on copies and returns what the session is to take from
+// it, which the loop applies as it collects the job.
 #pragma once
 
 #include <functional>
 
 #include "board/position.h"
 #include "frontend/input.h"
-#include "search/searchstate.h"
+#include "frontend/session.h"
+#include "search/searchrequest.h"
 #include "search/sharedsearch.h"
 
-// The kind of search a Search job runs is searchState's.
-enum class JobKind { None, Search, Perft, Bench, MirrorTest };
+// A pondering job becomes a game move at the ponder hit. The search jobs begin a search of
+// their kind as they start (searchState): a game move Thinking, pondering Pondering, an
+// analysis Analyzing, the EPD runner EpdTesting.
+enum class JobKind { None, GameMove, Ponder, Analysis, EpdTest, Perft, Bench, MirrorTest };
 
-// The loop's side. Starts work on the worker: a new stop request, and for a Search job the
-// search state given, with the search clock started.
-void StartJob(JobKind kind, SearchState state, std::function<void()> work);
-// What runs (None when nothing does).
+// What a job leaves the session.
+struct JobOutcome {
+    // Made in the game, in order: a pondering job's expected reply, then the engine's move.
+    MoveLine played;
+    // The reply the engine's line expects to its move, when it played one.
+    Move hint = 0;
+    // The limits a game move ended with hold for the next moves.
+    bool keepsLimits = false;
+    SearchLimits limits = {0, 0, 0, 0, 0, 0};
+};
+
+// The loop's side. Starts work on the worker: a new stop request, for a search job its
+// search begun with the search clock started. Its rules are those of its kind under the
+// protocol in force now.
+void StartJob(JobKind kind, std::function<JobOutcome()> work);
+// What runs (None when nothing does), and under which protocol.
 JobKind RunningJob();
+ProtocolMode RunningJobProtocol();
+// A pondering job has had its ponder hit: it takes lines as a game move does.
+void MakeJobGameMove();
 // Readable while a finished job waits to be collected.
 int JobFinishedFd();
 // True when the job has ended and waits to be collected.
 bool JobFinished();
-// Waits for the running job to end and collects it: the lines it held go back in front of
-// the input, and what it asked the loop to do next runs.
+// Waits for the running job to end and collects it: the session takes its outcome, the lines
+// it held go back in front of the input, and what it asked the loop to do next runs.
 void AwaitJobEnd();
 // True while the job takes lines: it has not closed its input and has not been stopped.
 // Rules are applied under the lock this takes, so a job that closes its input sees their

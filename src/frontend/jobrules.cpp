@@ -1,20 +1,21 @@
 #include "frontend/jobrules.h"
 
+#include <functional>
 #include <iterator>
+#include <string>
 
 #include "board/san.h"
 #include "frontend/boardtext.h"
 #include "frontend/bookcommands.h"
-#include "frontend/commandloop.h"
 #include "frontend/job.h"
 #include "frontend/options.h"
 #include "frontend/output.h"
 #include "frontend/play.h"
 #include "frontend/searchreport.h"
-#include "frontend/timecontrol.h"
+#include "frontend/session.h"
+#include "frontend/words.h"
 #include "frontend/xboard.h"
 #include "search/searchrequest.h"
-#include "search/searchstate.h"
 #include "search/sharedsearch.h"
 
 namespace {
@@ -128,6 +129,7 @@ const LineRule BusyLines[] = {{"isready", 7, Action::Ready}};
 const JobRules BusyRules = {Action::NotParsed, BusyLines, std::size(BusyLines), Action::Hold,
                             Action::Hold};
 
+// The rules of the running job's kind, under the protocol it started in.
 const JobRules& RulesInForce() {
     switch (RunningJob()) {
         case JobKind::Perft:
@@ -135,23 +137,34 @@ const JobRules& RulesInForce() {
         case JobKind::Bench:
         case JobKind::MirrorTest:
             return BusyRules;
-        default:
-            break;
-    }
-    switch (searchState) {
-        case Analyzing:
+        case JobKind::Analysis:
             return AnalyzingRules;
-        case EpdTesting:
+        case JobKind::EpdTest:
             return EpdTestingRules;
-        case Pondering:
-            return protocolMode == Uci ? ThinkingRules : XboardPonderingRules;
+        case JobKind::Ponder:
+            return RunningJobProtocol() == Uci ? ThinkingRules : XboardPonderingRules;
         default:
             return ThinkingRules;
     }
 }
 
+// The expected move was played: the pondering search goes on as the game move.
+void TakePonderHit() {
+    PonderHit(session.nextMove);
+    MakeJobGameMove();
+}
+
+// Once the analysis has ended: what the line asks, then a new analysis of the position.
+void ThenAnalyseAgain(std::function<void()> change) {
+    StopJob(StopAbort);
+    ThenOnLoop([change = std::move(change)] {
+        change();
+        StartAnalysis();
+    });
+}
+
 Action ActionFor(const JobRules& rules, const char* line) {
-    if (rules.move != Action::NotParsed && ParseMove(line, gamePosition) != 0) return rules.move;
+    if (rules.move != Action::NotParsed && ParseMove(line, session.game) != 0) return rules.move;
     for (size_t i = 0; i < rules.lineCount; ++i) {
         const LineRule& rule = rules.lines[i];
         if (MatchesCommand(line, rule.keyword, rule.minLength)) return rule.action;
@@ -189,25 +202,23 @@ Action Act(Action action, const InputLine& input) {
             StopJob(StopQuit);
             break;
         case Action::PonderHit:
-            if (searchState == Pondering) PonderHit(moveLimits);
+            if (RunningJob() == JobKind::Ponder) TakePonderHit();
             break;
         case Action::HitIfExpected:
-            if (ParseMove(line, gamePosition) == expectedReply) {
-                PonderHit(moveLimits);
+            if (ParseMove(line, session.game) == session.expectedReply) {
+                TakePonderHit();
             } else {
                 return Act(Action::AbortThenRun, input);
             }
             break;
         case Action::Reanalyze:
-            StopJob(StopAbort);
-            pendingCommands.push_back("force");
-            pendingCommands.push_back(line);
-            pendingCommands.push_back("analyze");
+            ThenAnalyseAgain([text = input.text] {
+                session.force = true;
+                PlayEnteredMove(text.c_str(), ParseMove(text.c_str(), session.game));
+            });
             break;
         case Action::UndoAndReanalyze:
-            StopJob(StopAbort);
-            pendingCommands.push_back("undo");
-            pendingCommands.push_back("analyze");
+            ThenAnalyseAgain([] { UndoCommand("undo"); });
             break;
         case Action::SetOptionOrDrop:
             SetOptionLine(line, /*duringSearch*/ true);
@@ -217,11 +228,10 @@ Action Act(Action action, const InputLine& input) {
             break;
         case Action::SetOptionOrReanalyze:
             if (SetOptionLine(line, /*duringSearch*/ true)) break;
-            return Act(Action::SetupAndReanalyze, input);
+            ThenAnalyseAgain([text = input.text] { SetOptionCommand(text.c_str()); });
+            break;
         case Action::SetupAndReanalyze:
-            StopJob(StopAbort);
-            pendingCommands.push_back(line);
-            pendingCommands.push_back("analyze");
+            ThenAnalyseAgain([text = input.text] { SetboardCommand(text.c_str()); });
             break;
         case Action::BookMoves:
             ShowBookMoves();

@@ -9,19 +9,14 @@
 #include "board/move.h"
 #include "board/numbers.h"
 #include "board/textfile.h"
-#include "frontend/commandloop.h"
 #include "frontend/output.h"
-#include "frontend/startup.h"
-#include "frontend/timecontrol.h"
+#include "frontend/session.h"
+#include "frontend/words.h"
 #include "search/searchrequest.h"
-#include "search/searchstate.h"
 #include "search/searchthread.h"
 #include "search/strength.h"
 #include "search/threadpool.h"
-
-bool ponderEnabled = false;
-std::atomic<int32_t> multiPvSetting{1};
-StrengthLimit strengthSetting;
+#include "search/tt.h"
 
 namespace {
 
@@ -29,8 +24,8 @@ constexpr int32_t NoKnpsGiven = 9999;
 
 void SetKnps(int32_t knps) {
     if (knps == NoKnpsGiven) return;
-    strengthSetting.nps = TruncateToInt32(double(knps) * 1000.0);
-    strengthSetting.on = true;
+    session.settings.strength.nps = TruncateToInt32(double(knps) * 1000.0);
+    session.settings.strength.on = true;
 }
 
 // Each range holds its default, and each default is what is in force at start when
@@ -41,18 +36,18 @@ const Option EngineRows[] = {
     SpinOption("Threads", 1, 1, MaxThreadCount(), "Threads", false, SetThreadCount),
     SpinOption("MultiPV", 1, 1, RootLineCount, nullptr, true,
                [](int32_t lines) {
-                   multiPvSetting = lines;
+                   session.settings.multiPv = lines;
                    ChangeMultiPv(lines);
                }),
     CheckOption("UCI_LimitStrength", false, "UCI_LimitStrength",
-                [](int32_t on) { strengthSetting.on = on != 0; }),
+                [](int32_t on) { session.settings.strength.on = on != 0; }),
     SpinOption("UCI_Elo", 2500, 1200, 2800, "UCI_Elo", false,
-               [](int32_t elo) { strengthSetting.nps = NpsForElo(elo); }),
+               [](int32_t elo) { session.settings.strength.nps = NpsForElo(elo); }),
     SpinOption("LimitKNPS", NoKnpsGiven, 1, NoKnpsGiven, "LimitKNPS", false, SetKnps),
     ButtonOption("Clear Hash", ClearSearchMemory),
     SpinOption("Move Overhead", DefaultMoveOverheadMs, 0, 5000, "MoveOverhead", false,
-               [](int32_t ms) { moveOverheadMs = ms; }),
-    CheckOption("Ponder", false, nullptr, [](int32_t on) { ponderEnabled = on != 0; }),
+               [](int32_t ms) { session.clock.moveOverheadMs = ms; }),
+    CheckOption("Ponder", false, nullptr, [](int32_t on) { session.settings.ponder = on != 0; }),
     // Chess960 moves castling as the king taking its own rook, in both directions.
     CheckOption("UCI_Chess960", false, nullptr,
                 [](int32_t on) {
@@ -263,6 +258,19 @@ void SetOptionCommand(const char* line) {
 void SetOptionValue(const char* name, const char* value) {
     for (const Option& option : EngineRows) {
         if (strcmp(option.name, name) == 0) ApplyOption(option, value, false);
+    }
+}
+
+void SetHashSize(double megabytes) {
+    HashResize resize = ResizeHash(megabytes);
+    if (resize.granted < resize.requested) {
+        Output("%snot enough memory for %llu hash entries, using %llu\n",
+               session.protocol == Uci ? "info string " : "", (unsigned long long)resize.requested,
+               (unsigned long long)resize.granted);
+    }
+    if (session.protocol != Uci) {
+        Output("main hash: %8lld nodes = ", (long long)hashSize);
+        Output("%lf MB\n", HashMegabytes());
     }
 }
 

@@ -2,7 +2,6 @@
 // set by "setoption" and xboard's "option", and read from Talun.ini through the same row.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -10,14 +9,6 @@
 #include <vector>
 
 #include "frontend/config.h"
-#include "search/searchrequest.h"
-
-// Set by the Ponder option; the engine thinks on the opponent's time only when it is set.
-extern bool ponderEnabled;
-// What the engine's searches are asked for: MultiPV, and the strength of UCI_LimitStrength,
-// UCI_Elo and LimitKNPS.
-extern std::atomic<int32_t> multiPvSetting;
-extern StrengthLimit strengthSetting;
 
 enum class OptionType { Check, Spin, Button, String, Combo };
 
@@ -115,6 +106,9 @@ bool SetOptionLine(const char* line, bool duringSearch, const OptionTable& table
 void SetOptionCommand(const char* line);
 // Sets the option of that exact name, as xboard's "memory" (Hash) and "cores" (Threads) do.
 void SetOptionValue(const char* name, const char* value);
+// A new table of that size, with the size line (and a line when memory ran short): the Hash
+// option's setter.
+void SetHashSize(double megabytes);
 // Sets every option that has a Talun.ini key from the file's table, or to its start value
 // when the file lacks the key.
 void ApplyConfigOptions(const ConfigTable& config, OptionTable& table = engineOptions);

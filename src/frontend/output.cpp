@@ -3,16 +3,17 @@
 #include <unistd.h>
 
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
 
-#include "frontend/commandloop.h"
-
-FILE* logFile = nullptr;
-bool inputIsPipe = false;
+#include "frontend/session.h"
 
 namespace {
+
+FILE* logFile = nullptr;
+bool highlighting = true;
 
 std::mutex outputLock;
 
@@ -64,7 +65,7 @@ void Notice(const char* format, ...) {
     va_start(args, format);
     vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    Output("%s%s", protocolMode == Uci ? "info string " : "", text);
+    Output("%s%s", session.protocol == Uci ? "info string " : "", text);
 }
 
 std::string QuotedWord(const char* text) {
@@ -73,8 +74,16 @@ std::string QuotedWord(const char* text) {
     return length <= Longest ? std::string(text, length) : std::string(text, Longest) + "...";
 }
 
+void LogTo(FILE* file) {
+    logFile = file;
+}
+
+void HighlightAtTerminal(bool on) {
+    highlighting = on;
+}
+
 void Highlight(bool on) {
-    if (!inputIsPipe) pending.screen += on ? "\033[1m" : "\033[m";
+    if (highlighting) pending.screen += on ? "\033[1m" : "\033[m";
 }
 
 const TextSink consoleSink = {[](const char* text) { Output("%s", text); }, Highlight};
@@ -88,4 +97,9 @@ void LogInput(const char* text, size_t length) {
     std::lock_guard<std::mutex> guard(outputLock);
     fwrite(text, 1, length, logFile);
     fflush(logFile);
+}
+
+void EndProgram() {
+    FlushOutput();
+    exit(0);
 }

@@ -10,8 +10,10 @@
 #include "board/numbers.h"
 #include "board/textsink.h"
 
-extern FILE* logFile;
-extern bool inputIsPipe;
+// Every line read and written also goes to the file from now on (nullptr: to no log).
+void LogTo(FILE* file);
+// At a terminal bold text marks the engine's moves and White's pieces; not in a pipe.
+void HighlightAtTerminal(bool on);
 
 // printf-style; writes to standard output and, when logging, to the log (flushed), once
 // the calling thread's line is complete. A write to standard output that fails ends the
@@ -30,3 +32,5 @@ extern const TextSink consoleSink;
 void FlushOutput();
 // Appends a line the engine has read to the log, between whole lines of output.
 void LogInput(const char* text, size_t length);
+// Ends the program once the output is out.
+[[noreturn]] void EndProgram();

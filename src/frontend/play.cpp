@@ -8,68 +8,73 @@
 #include "board/move.h"
 #include "board/movegen.h"
 #include "book/book.h"
-#include "frontend/commandloop.h"
 #include "frontend/job.h"
-#include "frontend/options.h"
 #include "frontend/output.h"
 #include "frontend/searchreport.h"
+#include "frontend/session.h"
 #include "frontend/timecontrol.h"
 #include "frontend/uci.h"
-#include "frontend/xboard.h"
 #include "search/driver.h"
 #include "search/search.h"
 #include "search/searchrequest.h"
 #include "search/searchthread.h"
 #include "search/sharedsearch.h"
-#include "search/strength.h"
 #include "search/tableline.h"
 #include "search/threadpool.h"
-#include "search/tt.h"
 
 const SearchHooks FrontEndHooks = {PrintSearchLine, PrintCurrentMove};
-std::atomic<Move> expectedReply{0};
 
 namespace {
 
+// What the job of a game move takes from the session as it starts.
+struct MoveJob {
+    SearchRequest request;  // of the game position
+    ProtocolMode protocol;
+    bool infinite;  // UCI's "go infinite"
+};
+
+// True when the search may not announce its move before "stop" (or, when pondering,
+// "ponderhit"): an infinite or pondering search in UCI mode.
+bool AwaitsStop(const MoveJob& move) {
+    return move.protocol == Uci && (move.infinite || searchState == Pondering);
+}
+
 // The result line of a finished game; nullptr when the game goes on. A UCI interface gets
 // the score of the position instead, as the thinking of a search that has no move.
-const char* FinishedGameResult(Position& pos) {
+const char* FinishedGameResult(Position& pos, ProtocolMode protocol) {
     if (FirstLegalMove(pos) == 0) {
-        if (protocolMode == Uci)
+        if (protocol == Uci)
             return InCheck(pos) ? "info depth 0 score mate 0" : "info depth 0 score cp 0";
         if (!InCheck(pos)) return "1/2-1/2 {Draw: stalemate}";
         return pos.sideToMove == White ? "0-1 {Black mates}" : "1-0 {White mates}";
     }
     // A UCI interface claims draws itself and waits for a move in any position that has one.
-    if (protocolMode != Uci && DrawByMaterial(pos)) return "1/2-1/2 {Draw: material}";
+    if (protocol != Uci && DrawByMaterial(pos)) return "1/2-1/2 {Draw: material}";
     return nullptr;
 }
 
-void PrintFenLine(const Position& pos) {
-    if (protocolMode == Uci || ThinkingHidden()) return;
+void PrintFenLine(const Position& pos, ProtocolMode protocol) {
+    if (protocol == Uci || ThinkingHidden()) return;
     char fen[FenBufferSize];
     Output("\n%s\n\n", GetFen(pos, fen));
 }
 
-// The reply the engine's last line expects, and the key of the position it answers.
-Move suggestion = 0;
-uint64_t suggestionKey = 0;
-
-// ponder is the reply the line expects, 0 when there is none. A move that is not legal in
-// the game position (a line of some other root) is never announced: the first legal move
-// stands in for it, and an expected reply that is not legal after the move is left out.
-void Announce(Position& gamePosition, Move move, Move ponder) {
-    if (!IsLegalIn(gamePosition, move)) {
-        move = FirstLegalMove(gamePosition);
+// Announces move in game, where ponder is the reply the line expects (0 when there is
+// none), and leaves both to the session. A move that is not legal in game (a line of some
+// other root) is never announced: the first legal move stands in for it, and an expected
+// reply that is not legal after the move is left out.
+void Announce(Position game, Move move, Move ponder, ProtocolMode protocol, JobOutcome& outcome) {
+    if (!IsLegalIn(game, move)) {
+        move = FirstLegalMove(game);
         ponder = 0;
     }
     if (ponder != 0) {
-        Position after = gamePosition;
+        Position after = game;
         if (!MakeMove(after, move) || !IsLegalIn(after, ponder)) ponder = 0;
     }
     char text[6];
     MoveToText(move, text);
-    if (protocolMode == Uci) {
+    if (protocol == Uci) {
         if (ponder != 0) {
             char reply[6];
             Output("\nbestmove %s ponder %s\n", text, MoveToText(ponder, reply));
@@ -81,9 +86,8 @@ void Announce(Position& gamePosition, Move move, Move ponder) {
         Output("\nmove %s\n\n", text);
         Highlight(false);
     }
-    MakeMove(gamePosition, move);
-    suggestion = ponder;
-    suggestionKey = PositionKey(gamePosition);
+    outcome.played.push_back(move);
+    outcome.hint = ponder;
 }
 
 // The move to play from a search's line, and the reply it expects.
@@ -101,29 +105,30 @@ Decision Decide(const Position& root, const SearchResult& result, Move fallback)
 
 // The first move of the filter of a UCI "go searchmoves" that is legal, else the first
 // legal move.
-Move FallbackMove(Position& pos) {
-    for (Move m : goSearchMoves) {
+Move FallbackMove(Position& pos, const MoveLine& rootMoves) {
+    for (Move m : rootMoves) {
         if (IsLegalIn(pos, m)) return m;
     }
     return FirstLegalMove(pos);
 }
 
-bool AllowedAtRoot(Move m) {
-    return goSearchMoves.empty() ||
-           std::find(goSearchMoves.begin(), goSearchMoves.end(), m) != goSearchMoves.end();
+bool AllowedAtRoot(Move m, const MoveLine& rootMoves) {
+    return rootMoves.empty() || std::find(rootMoves.begin(), rootMoves.end(), m) != rootMoves.end();
 }
 
 // Once its input is closed: the limits a game move ended with hold for the next moves (time
 // added after a failed iteration, or counted from a ponder hit). A pondering search that no
 // hit made a game move leaves them as the clock commands meanwhile set them.
-void KeepLimitsOfMove() {
-    if (searchState == Thinking) moveLimits = sharedSearch.request.limits;
+void KeepLimitsOfMove(JobOutcome& outcome) {
+    outcome.keepsLimits = searchState == Thinking;
+    outcome.limits = sharedSearch.request.limits;
 }
 
-// The pondering wait: until the interface answers, sends "ponderhit", or (for an infinite
-// search) "stop".
-bool AnsweredOrHit() {
-    return sharedSearch.stop != NoStop || (searchState != Pondering && !goInfinite);
+// The search of a job. MultiPV may change from the job's start on, in the search's own
+// value, which the rules set: the search takes the value in force as it begins.
+SearchResult RunJobSearch(SearchRequest request) {
+    request.multiPV = sharedSearch.request.multiPV;
+    return RunSearch(request);
 }
 
 void PonderOnOpponentsTime(Move expected);
@@ -136,68 +141,71 @@ void PonderNext(Move expected) {
 // The job that searches the position after the expected reply until the opponent moves.
 // When the expected move comes, the search goes on as the game move and the engine answers
 // and ponders again; any other line ends it and is left to the command loop.
-void Ponder(const SearchRequest& request, Move expected) {
-    Position root = request.root;
-    Move fallback = FirstLegalMove(root);
+JobOutcome Ponder(const SearchRequest& request, Move expected) {
+    JobOutcome outcome;
+    const Position& root = request.root;
+    Position game = root;
+    Move fallback = FirstLegalMove(game);
     ForgetShownLines();
     // Names the move the thinking lines start with (the protocol's ponder label).
     if (!ThinkingHidden()) {
         char text[6];
         Output("Hint: %s\n", MoveToText(expected, text));
     }
-    SearchResult result = RunSearch(request);
+    SearchResult result = RunJobSearch(request);
     // A search that ended by itself still waits for the opponent's move.
     AwaitLineEffect([] { return sharedSearch.stop != NoStop || searchState != Pondering; });
     StopRequest ended = CloseJobInput();
-    KeepLimitsOfMove();
-    if (ended == StopAbort || ended == StopQuit) return;
-    MakeMove(gamePosition, expected);
+    KeepLimitsOfMove(outcome);
+    if (ended == StopAbort || ended == StopQuit) return outcome;
+    outcome.played.push_back(expected);
     Decision decision = Decide(root, result, fallback);
-    Announce(gamePosition, decision.move, decision.expected);
+    Announce(root, decision.move, decision.expected, Xboard, outcome);
     PonderNext(decision.expected);
+    return outcome;
 }
 
 void PonderOnOpponentsTime(Move expected) {
-    if (!ponderEnabled || protocolMode != Xboard || forceMode) return;
-    Position root = gamePosition;
+    if (!session.settings.ponder || session.protocol != Xboard || session.force) return;
+    Position root = session.game;
     if (!MakeMove(root, expected)) return;
     if (FirstLegalMove(root) == 0 || DrawByMaterial(root)) return;
-    expectedReply = expected;
-    // Built here: the clock commands that come while it ponders change the limits.
-    StartJob(JobKind::Search, Pondering, [request = GameRequest(root, Pondering), expected] {
-        Ponder(request, expected);
-        expectedReply = 0;
+    session.expectedReply = expected;
+    // The clock commands that come while it ponders change the session's limits, which the
+    // ponder hit takes.
+    StartJob(JobKind::Ponder, [request = GameRequest(root, Pondering), expected] {
+        return Ponder(request, expected);
     });
 }
 
-// The job of a game move, or of UCI's pondering search when kind is Pondering.
-void Think(SearchState kind) {
-    Position& gamePosition = ::gamePosition;
-    if (const char* result = FinishedGameResult(gamePosition)) {
+// The job of a game move, or of UCI's pondering search when searchState is Pondering.
+JobOutcome Think(const MoveJob& job) {
+    JobOutcome outcome;
+    Position game = job.request.root;
+    if (const char* result = FinishedGameResult(game, job.protocol)) {
         // UCI requires an answer to every "go"; 0000 is its null move.
-        if (protocolMode != Uci) CloseJobInput();
+        if (job.protocol != Uci) CloseJobInput();
         Output("%s\n", result);
-        if (protocolMode == Uci) {
-            if (SearchAwaitsStop()) AwaitLineEffect(AnsweredOrHit);
+        if (job.protocol == Uci) {
+            if (AwaitsStop(job))
+                AwaitLineEffect([&job] { return sharedSearch.stop != NoStop || !AwaitsStop(job); });
             if (CloseJobInput() != StopQuit) Output("\nbestmove 0000\n");
         }
-        return;
+        return outcome;
     }
     // Kept in case no iteration leaves a line: the engine must always answer with a move.
-    Move fallback = FallbackMove(gamePosition);
+    Move fallback = FallbackMove(game, job.request.rootMoves);
 
     ForgetShownLines();
-    Position rootPosition = gamePosition;
-    PrintFenLine(gamePosition);
+    PrintFenLine(game, job.protocol);
 
     std::string bookText;
     int bookShare = 0;
     // A book move is for playing: an infinite search analyses the book position as any other.
-    Move bookMove =
-        goInfinite && protocolMode == Uci ? 0 : ProbeBook(rootPosition, bookText, &bookShare);
+    Move bookMove = job.infinite && job.protocol == Uci ? 0 : ProbeBook(game, bookText, &bookShare);
     // With "searchmoves" the book may only choose among the listed moves; else the search does.
-    if (bookMove != 0 && AllowedAtRoot(bookMove)) {
-        if (protocolMode == Uci) {
+    if (bookMove != 0 && AllowedAtRoot(bookMove, job.request.rootMoves)) {
+        if (job.protocol == Uci) {
             // Analysis panels show a line only from an info line with a pv.
             char text[6];
             MoveToText(bookMove, text);
@@ -207,26 +215,29 @@ void Think(SearchState kind) {
             Output(" 0 0 0 0      (%s)\n", bookText.c_str());
         }
         // The move is decided at once: only a wait for "stop" can end the job without it.
-        if (SearchAwaitsStop()) {
-            AwaitLineEffect(AnsweredOrHit);
+        if (AwaitsStop(job)) {
+            AwaitLineEffect([&job] { return sharedSearch.stop != NoStop || !AwaitsStop(job); });
             StopRequest ended = CloseJobInput();
-            if (ended == StopAbort || ended == StopQuit) return;
+            if (ended == StopAbort || ended == StopQuit) return outcome;
         }
         CloseJobInput();
-        Announce(gamePosition, bookMove, 0);
-        return;
+        Announce(game, bookMove, 0, job.protocol, outcome);
+        return outcome;
     }
 
-    SearchResult result = RunSearch(GameRequest(rootPosition, kind));
+    SearchResult result = RunJobSearch(job.request);
     // A search that ended by itself (a mate or the last depth) still waits for "stop" when
     // infinite, and for "ponderhit" or "stop" when pondering.
-    if (result.ended == NoStop && SearchAwaitsStop()) AwaitLineEffect(AnsweredOrHit);
+    if (result.ended == NoStop && AwaitsStop(job)) {
+        AwaitLineEffect([&job] { return sharedSearch.stop != NoStop || !AwaitsStop(job); });
+    }
     StopRequest ended = CloseJobInput();
-    KeepLimitsOfMove();
-    if (ended == StopAbort || ended == StopQuit) return;
-    Decision decision = Decide(rootPosition, result, fallback);
-    Announce(gamePosition, decision.move, decision.expected);
+    KeepLimitsOfMove(outcome);
+    if (ended == StopAbort || ended == StopQuit) return outcome;
+    Decision decision = Decide(game, result, fallback);
+    Announce(game, decision.move, decision.expected, job.protocol, outcome);
     PonderNext(decision.expected);
+    return outcome;
 }
 
 }  // namespace
@@ -235,44 +246,68 @@ SearchRequest GameRequest(const Position& root, SearchState kind) {
     SearchRequest request;
     request.root = root;
     request.kind = kind;
-    request.limits = moveLimits;
-    request.multiPV = multiPvSetting;
-    request.mateGoal = goMateGoal;
-    request.rootMoves = goSearchMoves;
-    request.strength = strengthSetting;
+    request.limits = session.nextMove;
+    request.multiPV = session.settings.multiPv;
+    request.mateGoal = session.go.mateGoal;
+    request.rootMoves = session.go.searchMoves;
+    request.strength = session.settings.strength;
     request.hooks = FrontEndHooks;
     request.clockStarted = true;
     return request;
 }
 
 Move SuggestedMove(const Position& pos) {
-    if (suggestion == 0 || PositionKey(pos) != suggestionKey) return 0;
+    if (session.hint == 0 || PositionKey(pos) != session.hintKey) return 0;
     Position copy = pos;
-    return MakeMove(copy, suggestion) ? suggestion : 0;
+    return MakeMove(copy, session.hint) ? session.hint : 0;
 }
 
 void StartThinking() {
-    bool ponder = protocolMode == Uci && goPonder;
-    goPonder = false;
+    bool ponder = session.protocol == Uci && session.go.ponder;
+    session.go.ponder = false;
     SearchState kind = ponder ? Pondering : Thinking;
-    StartJob(JobKind::Search, kind, [kind] {
-        Think(kind);
-        // A "searchmoves" list belongs to its own "go": no later search may see it.
-        goSearchMoves.clear();
-    });
+    MoveJob move = {GameRequest(session.game, kind), session.protocol, session.go.infinite};
+    // A "searchmoves" list belongs to its own "go": no later search may see it.
+    session.go.searchMoves.clear();
+    StartJob(ponder ? JobKind::Ponder : JobKind::GameMove, [move] { return Think(move); });
 }
 
 void StartAnalysis() {
     // The engine's next move has no limits either until a clock or limit command sets some.
-    SetMoveLimits(0, 0, 0, 0, 0);
-    StartJob(JobKind::Search, Analyzing, [root = gamePosition] {
+    session.nextMove = MoveLimits(0, 0, 0, 0, 0);
+    SearchRequest request = GameRequest(session.game, Analyzing);
+    request.clearTable = true;
+    StartJob(JobKind::Analysis, [request, protocol = session.protocol] {
         ForgetShownLines();
-        SearchRequest request = GameRequest(root, Analyzing);
-        request.clearTable = true;
-        PrintFenLine(root);
+        PrintFenLine(request.root, protocol);
         // An analysis that ran out of depths still waits for the line that ends it.
-        if (RunSearch(request).ended == NoStop) {
+        if (RunJobSearch(request).ended == NoStop) {
             AwaitLineEffect([] { return sharedSearch.stop != NoStop; });
         }
+        return JobOutcome();
     });
+}
+
+void RefuseMove(const char* line) {
+    // xboard must hear that a move was refused, or its game and the engine's drift apart
+    // unnoticed; UCI sends no moves outside "position".
+    if (session.protocol != Uci) Output("Illegal move: %s\n", line);
+}
+
+void PlayEnteredMove(const char* line, Move move) {
+    if (!MakeMove(session.game, move)) {
+        RefuseMove(line);
+    } else if (!session.force) {
+        StartThinking();
+    }
+}
+
+void GoCommand(const char* line) {
+    ReadGoParameters(line);
+    session.force = false;
+    StartThinking();
+}
+
+void AnalyzeCommand(const char*) {
+    StartAnalysis();
 }

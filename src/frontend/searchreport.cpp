@@ -9,10 +9,8 @@
 #include "board/move.h"
 #include "board/movegen.h"
 #include "board/san.h"
-#include "frontend/commandloop.h"
 #include "frontend/output.h"
-#include "frontend/play.h"
-#include "frontend/xboard.h"
+#include "frontend/session.h"
 #include "search/searchrequest.h"
 #include "search/searchstate.h"
 #include "search/searchthread.h"
@@ -138,14 +136,14 @@ void PrintConsoleLine(const IterationReport& report, const MoveLine& searched, i
     // xboard reads a pondering line from the position before the reply the search expects:
     // the line starts with that reply.
     size_t reply = 0;
-    if (protocolMode == Xboard && searchState == Pondering && expectedReply != 0) {
+    if (session.protocol == Xboard && searchState == Pondering && session.expectedReply != 0) {
         // The root is the position after the reply (the command loop owns the game position).
         UnmakeMove(copy);
-        bestLine.insert(bestLine.begin(), expectedReply);
+        bestLine.insert(bestLine.begin(), session.expectedReply);
         reply = 1;
     }
     Output(" %2d", report.depth);
-    Output(" %9d ", protocolMode == Xboard ? XboardScore(score) : score);
+    Output(" %9d ", session.protocol == Xboard ? XboardScore(score) : score);
     Output(" %7d ", ElapsedMs() / 10);
     Output(" %12lld ", (long long)SearchedNodes(report.thread));
     Output(" ");
@@ -199,9 +197,13 @@ void ForgetShownLines() {
     shownRootKey = 0;
 }
 
+bool ThinkingHidden() {
+    return session.protocol == Xboard && !session.post && searchState != Analyzing;
+}
+
 void PrintSearchLine(const IterationReport& report) {
     if (ThinkingHidden()) return;
-    if (protocolMode == Uci) {
+    if (session.protocol == Uci) {
         PrintUciLines(report.root, report.thread, report.depth);
     } else {
         PrintConsoleLines(report);
@@ -219,14 +221,14 @@ void PrintCurrentMove(Move move, int number, int depth) {
     currentRootMove = move;
     currentRootMoveNumber = number;
     currentDepth = depth;
-    if (protocolMode != Uci || ElapsedMs() <= 1000) return;
+    if (session.protocol != Uci || ElapsedMs() <= 1000) return;
     char text[6];
     Output("info currmove %s", MoveToText(move, text));
     Output(" currmovenumber %d\n", number);
 }
 
 void PrintSearchStatus() {
-    Position root = gamePosition;
+    Position root = session.game;
     int total = CountLegalMoves(root);
     Move move = currentRootMove;
     int number = currentRootMoveNumber;

@@ -14,3 +14,7 @@ void PrintCurrentMove(Move move, int number, int depth);
 void PrintSearchStatus();
 // A new search: the lines shown so far no longer stand in for lines cut short.
 void ForgetShownLines();
+// In xboard mode the thinking on a move (the FEN line, the iteration lines, the book line)
+// is shown only after "post", as the protocol's default is; an analysis, whose output is its
+// purpose, and the console always show it.
+bool ThinkingHidden();

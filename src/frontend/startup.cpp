@@ -17,14 +17,12 @@
 #include "eval/evaluate.h"
 #include "frontend/commandloop.h"
 #include "frontend/config.h"
+#include "frontend/diagnosticcommands.h"
+#include "frontend/identity.h"
 #include "frontend/input.h"
 #include "frontend/options.h"
 #include "frontend/output.h"
-#include "frontend/tools.h"
-#include "search/tt.h"
-
-const char* const EngineName = "Talun 8.0 RV";
-const char* const ReleaseDate = "31-Dec-2010";
+#include "frontend/session.h"
 
 namespace {
 
@@ -47,19 +45,6 @@ std::vector<std::string> BookDirectories() {
 
 }  // namespace
 
-void SetHashSize(double megabytes) {
-    HashResize resize = ResizeHash(megabytes);
-    if (resize.granted < resize.requested) {
-        Output("%snot enough memory for %llu hash entries, using %llu\n",
-               protocolMode == Uci ? "info string " : "", (unsigned long long)resize.requested,
-               (unsigned long long)resize.granted);
-    }
-    if (protocolMode != Uci) {
-        Output("main hash: %8lld nodes = ", (long long)hashSize);
-        Output("%lf MB\n", HashMegabytes());
-    }
-}
-
 int RunBenchAndExit() {
     InitAttackTables();
     InitZobrist();
@@ -69,8 +54,9 @@ int RunBenchAndExit() {
 }
 
 void StartEngine() {
+    static ConfigTable configTable;
     ReadConfigFile(configTable);
-    if (GetConfigInt(configTable, "WriteLog", 0) != 0) logFile = fopen("talun.log", "at");
+    if (GetConfigInt(configTable, "WriteLog", 0) != 0) LogTo(fopen("talun.log", "at"));
     InitInput();
     Highlight(true);
     Output("\n%s (%s)\n\n", EngineName, ReleaseDate);
@@ -81,7 +67,7 @@ void StartEngine() {
     ApplyConfigOptions(configTable);
     LoadBook(BookDirectories(), consoleSink);
     SeedBookRandom();
-    SetStartPosition(gamePosition);
+    SetStartPosition(session.game);
     InitEvalTables();
     CommandLoop();
 }

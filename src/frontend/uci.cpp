@@ -10,20 +10,14 @@
 #include "board/position.h"
 #include "board/san.h"
 #include "board/textfile.h"
-#include "frontend/commandloop.h"
+#include "frontend/identity.h"
+#include "frontend/input.h"
 #include "frontend/options.h"
 #include "frontend/output.h"
-#include "frontend/startup.h"
+#include "frontend/session.h"
 #include "frontend/timecontrol.h"
-#include "search/searchstate.h"
-#include "search/searchthread.h"
-#include "search/strength.h"
+#include "frontend/words.h"
 #include "search/tt.h"
-
-bool goInfinite = false;
-bool goPonder = false;
-int32_t goMateGoal = 0;
-MoveLine goSearchMoves;
 
 namespace {
 
@@ -31,8 +25,8 @@ namespace {
 // legal move of the game position.
 void PlayMoves(const char* line, int first) {
     for (const char* text = FindWord(line, first); text; text = FindWord(text, 1)) {
-        Move m = ParseMove(text, gamePosition);
-        if (m == 0 || !MakeMove(gamePosition, m)) return;
+        Move m = ParseMove(text, session.game);
+        if (m == 0 || !MakeMove(session.game, m)) return;
     }
 }
 
@@ -44,7 +38,7 @@ void SetPositionFromFen(const char* fenWord) {
     while (moves && !WordIs(moves, "moves")) moves = FindWord(moves, 1);
     std::string fen =
         start ? std::string(start, moves ? size_t(moves - start) : strlen(start)) : "";
-    if (!SetFromFen(gamePosition, fen.c_str())) return;
+    if (!SetFromFen(session.game, fen.c_str())) return;
     if (moves) PlayMoves(moves, 1);
 }
 
@@ -52,8 +46,8 @@ void SetPositionFromFen(const char* fenWord) {
 
 void UciCommand(const char*) {
     // The console prompt printed at a terminal would otherwise run into "id name".
-    if (protocolMode == Console && !inputIsPipe) Output("\n");
-    protocolMode = Uci;
+    if (session.protocol == Console && !InputIsPipe()) Output("\n");
+    session.protocol = Uci;
     Output("id name %s\n", EngineName);
     Output("id author Tovin Arrasek\n");
     PrintOptions(OptionForm::Uci);
@@ -71,48 +65,55 @@ void PositionCommand(const char* line) {
     const char* kind = FindWord(line, 1);
     if (!kind) return;
     if (WordIs(kind, "startpos")) {
-        SetStartPosition(gamePosition);
+        SetStartPosition(session.game);
         PlayMoves(line, 3);
     } else if (WordIs(kind, "fen")) {
         SetPositionFromFen(kind);
     }
 }
 
-void ReadGoParameters(const char* line) {
-    goInfinite = false;
-    goPonder = false;
-    goMateGoal = 0;
-    goSearchMoves.clear();
-    bool white = gamePosition.sideToMove == White;
-    // Of nodes, movetime and the clock the last one given sets the limits. The clock's budget
-    // is worked out once the whole line is read, since its increment and moves to go follow.
+namespace {
+
+// What a "go" line says. Of nodes, movetime and the clock the last one given sets the
+// limits.
+struct GoLine {
+    GoWords words;
     enum class Limit { None, Nodes, MoveTime, Clock } limit = Limit::None;
-    int64_t nodes = 0, moveTimeMs = 0, clockMs = 0, increment = incrementMs, movesToGo = 0,
-            depth = 0, mate = -1;
+    int64_t nodes = 0, moveTimeMs = 0, clockMs = 0, increment = 0, movesToGo = 0, depth = 0,
+            mate = -1;
+};
+
+// The words of line for the side to move in game; increment is the one in force, kept when
+// the line gives none.
+GoLine ReadGoLine(const char* line, Position& game, int32_t increment) {
+    GoLine go;
+    go.increment = increment;
+    bool white = game.sideToMove == White;
+    using Limit = GoLine::Limit;
     const struct Parameter {
         const char* name;
         Limit limit;
         int64_t* value;
     } parameters[] = {
-        {"nodes", Limit::Nodes, &nodes},
-        {"movetime", Limit::MoveTime, &moveTimeMs},
-        {white ? "wtime" : "btime", Limit::Clock, &clockMs},
-        {white ? "winc" : "binc", Limit::None, &increment},
-        {"movestogo", Limit::None, &movesToGo},
-        {"depth", Limit::None, &depth},
-        {"mate", Limit::None, &mate},
+        {"nodes", Limit::Nodes, &go.nodes},
+        {"movetime", Limit::MoveTime, &go.moveTimeMs},
+        {white ? "wtime" : "btime", Limit::Clock, &go.clockMs},
+        {white ? "winc" : "binc", Limit::None, &go.increment},
+        {"movestogo", Limit::None, &go.movesToGo},
+        {"depth", Limit::None, &go.depth},
+        {"mate", Limit::None, &go.mate},
     };
     for (const char* word = FindWord(line, 1); word; word = FindWord(word, 1)) {
         if (WordIs(word, "ponder")) {
-            goPonder = true;
+            go.words.ponder = true;
             continue;
         }
         if (WordIs(word, "searchmoves")) {
             // The moves follow up to the next word that is not a legal move.
             for (const char* next = FindWord(word, 1); next; next = FindWord(word, 1)) {
-                Move m = ParseMove(next, gamePosition);
+                Move m = ParseMove(next, game);
                 if (m == 0) break;
-                goSearchMoves.push_back(m);
+                go.words.searchMoves.push_back(m);
                 word = next;
             }
             continue;
@@ -120,7 +121,7 @@ void ReadGoParameters(const char* line) {
         // The words after "infinite" are read too ("go infinite searchmoves e2e4 d2d4"),
         // though no limit among them counts.
         if (WordIs(word, "infinite")) {
-            goInfinite = true;
+            go.words.infinite = true;
             continue;
         }
         for (const Parameter& parameter : parameters) {
@@ -134,39 +135,45 @@ void ReadGoParameters(const char* line) {
             word = value;
             if (!word) break;
             *parameter.value = ReadLong(word);
-            if (parameter.limit != Limit::None) limit = parameter.limit;
+            if (parameter.limit != Limit::None) go.limit = parameter.limit;
             break;
         }
         if (!word) break;
     }
-    if (goInfinite) {
-        SetMoveLimits(0, 0, 0, 0, 0);
-        return;
-    }
-    incrementMs = SaturateToInt32(std::max<int64_t>(increment, 0));
-    // A node or time limit of 0 or less would mean none: the search would never end.
-    switch (limit) {
-        case Limit::Nodes:
-            SetMoveLimits(0, 0, uint64_t(std::max<int64_t>(nodes, 1)), 0, 0);
-            break;
-        case Limit::MoveTime: {
-            int32_t ms = SaturateToInt32(std::max<int64_t>(moveTimeMs, 1));
-            SetMoveLimits(ms, 0, 0, ms, ms);
-            break;
-        }
-        case Limit::Clock:
-            TimeBudget(SaturateToInt32(clockMs), SaturateToInt32(movesToGo));
-            break;
-        case Limit::None:
-            // A depth alone replaces every limit, as "sd" does.
-            if (depth > 0) SetMoveLimits(0, 0, 0, 0, 0);
-            break;
-    }
-    if (depth > 0) moveLimits.depthLimit = SaturateToInt32(depth);
-    // A goal beyond the deepest line is kept as that: it can never be reached.
-    if (mate >= 0) goMateGoal = int32_t(std::min<int64_t>(mate, MaxPly));
+    return go;
 }
 
-bool SearchAwaitsStop() {
-    return protocolMode == Uci && (goInfinite || searchState == Pondering);
+}  // namespace
+
+void ReadGoParameters(const char* line) {
+    GoLine go = ReadGoLine(line, session.game, session.clock.incrementMs);
+    session.go = go.words;
+    SearchLimits& limits = session.nextMove;
+    if (go.words.infinite) {
+        limits = MoveLimits(0, 0, 0, 0, 0);
+        return;
+    }
+    session.clock.incrementMs = SaturateToInt32(std::max<int64_t>(go.increment, 0));
+    // A node or time limit of 0 or less would mean none: the search would never end.
+    switch (go.limit) {
+        case GoLine::Limit::Nodes:
+            limits = MoveLimits(0, 0, uint64_t(std::max<int64_t>(go.nodes, 1)), 0, 0);
+            break;
+        case GoLine::Limit::MoveTime: {
+            int32_t ms = SaturateToInt32(std::max<int64_t>(go.moveTimeMs, 1));
+            limits = MoveLimits(ms, 0, 0, ms, ms);
+            break;
+        }
+        case GoLine::Limit::Clock:
+            limits = ClockLimits(session.clock, SaturateToInt32(go.clockMs),
+                                 SaturateToInt32(go.movesToGo));
+            break;
+        case GoLine::Limit::None:
+            // A depth alone replaces every limit, as "sd" does.
+            if (go.depth > 0) limits = MoveLimits(0, 0, 0, 0, 0);
+            break;
+    }
+    if (go.depth > 0) limits.depthLimit = SaturateToInt32(go.depth);
+    // A goal beyond the deepest line is kept as that: it can never be reached.
+    if (go.mate >= 0) session.go.mateGoal = int32_t(std::min<int64_t>(go.mate, MaxPly));
 }

@@ -1,30 +1,45 @@
 #include "frontend/xboard.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "board/chess960.h"
 #include "board/makemove.h"
 #include "board/move.h"
+#include "board/numbers.h"
 #include "board/position.h"
 #include "board/textfile.h"
-#include "frontend/commandloop.h"
+#include "frontend/identity.h"
 #include "frontend/options.h"
 #include "frontend/output.h"
 #include "frontend/play.h"
-#include "frontend/startup.h"
+#include "frontend/session.h"
 #include "frontend/timecontrol.h"
-#include "search/threadpool.h"
+#include "frontend/words.h"
 #include "search/tt.h"
 
-bool postThinking = false;
-
 namespace {
+
 constexpr size_t SetboardTextStart = 9;  // after "setboard" and one separator
+
+// xboard's "new" removes the depth limit of "sd".
+void ClearDepthLimit() {
+    session.clock.fixedDepth = 0;
+    session.nextMove.depthLimit = 0;
 }
 
+// The limits of a clock with remainingMs left, under the depth limit of "sd".
+void TakeClock(int32_t remainingMs) {
+    session.nextMove =
+        ClockLimits(session.clock, remainingMs, MovesToNextControl(session.clock, session.game));
+    session.nextMove.depthLimit = session.clock.fixedDepth;
+}
+
+}  // namespace
+
 void XboardCommand(const char*) {
-    protocolMode = Xboard;
+    session.protocol = Xboard;
 }
 
 void ProtoverCommand(const char*) {
@@ -42,9 +57,9 @@ void CoresCommand(const char* line) {
 }
 
 void NewCommand(const char*) {
-    forceMode = false;
+    session.force = false;
     ClearDepthLimit();
-    SetStartPosition(gamePosition);
+    SetStartPosition(session.game);
     castlingText = CastlingText::KingToItsSquare;
 }
 
@@ -70,9 +85,9 @@ void StartChess960Game(const char* line, const char* whiteWord, const char* blac
         Output("Error (start numbers are 0 to 959): %s\n", line);
         return;
     }
-    forceMode = false;
-    SetFromFen(gamePosition, fen);
-    if (protocolMode != Uci) castlingText = CastlingText::Castles;
+    session.force = false;
+    SetFromFen(session.game, fen);
+    if (session.protocol != Uci) castlingText = CastlingText::Castles;
 }
 
 }  // namespace
@@ -86,22 +101,22 @@ void DoubleChess960Command(const char* line) {
 }
 
 void ForceCommand(const char*) {
-    forceMode = true;
+    session.force = true;
 }
 
 void UndoCommand(const char*) {
-    UnmakeMove(gamePosition);
+    UnmakeMove(session.game);
 }
 
 void RemoveCommand(const char*) {
-    UnmakeMove(gamePosition);
-    UnmakeMove(gamePosition);
+    UnmakeMove(session.game);
+    UnmakeMove(session.game);
 }
 
 void SetboardCommand(const char* line) {
     // A bare "setboard" has no text; the empty text is refused and the position kept.
     const char* fen = strlen(line) >= SetboardTextStart ? line + SetboardTextStart : "";
-    SetFromFen(gamePosition, fen);
+    SetFromFen(session.game, fen);
 }
 
 void PingCommand(const char* line) {
@@ -113,20 +128,81 @@ void PingCommand(const char* line) {
 }
 
 void HintCommand(const char*) {
-    Move m = SuggestedMove(gamePosition);
+    Move m = SuggestedMove(session.game);
     char text[6];
     if (m != 0) Output("Hint: %s\n", MoveToText(m, text));
 }
 
 void PostCommand(const char*) {
-    postThinking = true;
+    session.post = true;
 }
 
 void NopostCommand(const char*) {
-    postThinking = false;
+    session.post = false;
 }
 
 void MemoryCommand(const char* line) {
     const char* megabytes = FindWord(line, 1);
     if (megabytes) SetOptionValue("Hash", megabytes);
+}
+
+void TimeCommand(const char* line) {
+    const char* centiseconds = FindWord(line, 1);
+    if (!centiseconds) return;
+    int32_t clockMs = SaturateToInt32(int64_t(ReadInt(centiseconds)) * 10);
+    const ClockSettings& clock = session.clock;
+    if (clock.fixedMoveMs > 0) {
+        int32_t ms = std::clamp(clockMs - clock.moveOverheadMs, MinimumBudgetMs, clock.fixedMoveMs);
+        session.nextMove = MoveLimits(ms, clock.fixedDepth, 0, ms, ms);
+        return;
+    }
+    TakeClock(clockMs);
+}
+
+void LevelCommand(const char* line) {
+    const char* moves = FindWord(line, 1);
+    const char* base = FindWord(line, 2);
+    const char* increment = FindWord(line, 3);
+    if (!moves || !base || !increment) return;
+    ClockSettings& clock = session.clock;
+    clock.movesPerSession = std::max(ReadInt(moves), 0);
+    clock.fixedMoveMs = 0;
+    clock.incrementMs = std::max(TruncateToInt32(ReadFloat(increment) * 1000.0), 0);
+    int64_t baseMs = int64_t(ReadInt(base)) * 60000;
+    const char* colon = strchr(base, ':');
+    if (colon && colon < increment) baseMs += int64_t(ReadInt(colon + 1)) * 1000;
+    // Until the first "time" the whole base is on the clock.
+    if (baseMs > 0) TakeClock(SaturateToInt32(baseMs));
+}
+
+void LimitCommand(const char* line) {
+    const char* seconds = FindWord(line, 3);
+    if (!seconds) return;
+    session.clock.incrementMs = SaturateToInt32(std::max<int64_t>(ReadInt(seconds), 0) * 1000);
+}
+
+void SdCommand(const char* line) {
+    const char* depth = FindWord(line, 1);
+    if (!depth) return;
+    session.clock.fixedDepth = std::max(ReadInt(depth), 0);
+    session.nextMove.depthLimit = session.clock.fixedDepth;
+}
+
+void StCommand(const char* line) {
+    const char* seconds = FindWord(line, 1);
+    if (!seconds) return;
+    // 0 sets no limit, as for sd and sn; less than that is the least there is.
+    double ms = ReadFloat(seconds) * 1000.0;
+    int32_t held = ms < 0 ? 1 : TruncateToInt32(ms);
+    session.clock.fixedMoveMs = held;
+    session.nextMove = MoveLimits(held, session.clock.fixedDepth, 0, held, held);
+}
+
+void SnCommand(const char* line) {
+    const char* nodes = FindWord(line, 1);
+    if (!nodes) return;
+    session.clock.fixedMoveMs = 0;
+    int64_t count = ReadLong(nodes);
+    session.nextMove =
+        MoveLimits(0, session.clock.fixedDepth, count < 0 ? 1 : uint64_t(count), 0, 0);
 }

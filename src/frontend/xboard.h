@@ -1,18 +1,8 @@
-// Handlers of the xboard commands that set the protocol, the game position and force mode.
+// Handlers of the xboard commands: the protocol, the game position, force mode, and the
+// clock and limit commands that set the limits of the engine's next move. Each receives the
+// whole command line and acts on the session.
 #pragma once
 
-#include "frontend/commandloop.h"
-#include "search/searchstate.h"
-
-// Set by "post", cleared by "nopost". In xboard mode the thinking on a move (the FEN line,
-// the iteration lines, the book line) is shown only after "post", as the protocol's default
-// is; an analysis, whose output is its purpose, and the console always show it.
-extern bool postThinking;
-inline bool ThinkingHidden() {
-    return protocolMode == Xboard && !postThinking && searchState != Analyzing;
-}
-
-// Each receives the whole command line.
 void XboardCommand(const char* line);
 void ProtoverCommand(const char* line);
 void NewCommand(const char* line);
@@ -35,3 +25,15 @@ void NopostCommand(const char* line);
 void MemoryCommand(const char* line);
 // "cores N": the number of search threads.
 void CoresCommand(const char* line);
+// "time N": the engine's clock in centiseconds.
+void TimeCommand(const char* line);
+// "limit A B INC": the increment in seconds.
+void LimitCommand(const char* line);
+// "level MPS BASE INC": moves per session, the base as minutes or minutes:seconds, and the
+// increment in seconds (fractions allowed).
+void LevelCommand(const char* line);
+// "sd N": a depth limit beside whatever time or node limit is in force.
+void SdCommand(const char* line);
+// "st X": X seconds per move; "sn N": N nodes per move.
+void StCommand(const char* line);
+void SnCommand(const char* line);

@@ -1,8 +1,8 @@
 #!/bin/bash
 # The folders of src/ are layers, each including only its own and lower ones:
 # frontend, then diagnostics and book side by side, then search, then eval and syzygy side by
-# side, then board. Inside each folder below the front end no files include each other in a
-# circle, a source and its header taken as one.
+# side, then board. Inside each folder no files include each other in a circle, a source and
+# its header taken as one.
 set -u
 source_dir=$2/../src
 rank() {
@@ -38,8 +38,7 @@ for file in */*.h */*.cpp; do
         fi
     done < <(includes "$file")
 done
-# The front end is left out: its command loop and its jobs still call each other.
-for folder in diagnostics book search eval syzygy board; do
+for folder in frontend diagnostics book search eval syzygy board; do
     # "a b" for each include of b's header in a's source or header.
     pairs=$(for file in "$folder"/*.h "$folder"/*.cpp; do
         own=$(basename "${file%.*}")

@@ -19,7 +19,7 @@
 #include "board/zobrist.h"
 #include "book_support.h"
 #include "frontend/bookcommands.h"
-#include "frontend/commandloop.h"
+#include "frontend/session.h"
 #include "frontend/output.h"
 
 using namespace booktest;
@@ -613,7 +613,7 @@ TEST(BookProbeText, AFullHistoryStillGetsItsBookMove) {
 
 TEST(BookMovesCommand, ShowsTheGamePositionsCandidates) {
     ClearBook();
-    SetStartPosition(gamePosition);
+    SetStartPosition(session.game);
     EXPECT_EQ(CapturedOutput(ShowBookMoves), " \n\n");
     SetStartPosition(book.scratch);
     AddBookLine("e4 e5 Nf3 Nc6");
@@ -621,7 +621,7 @@ TEST(BookMovesCommand, ShowsTheGamePositionsCandidates) {
     AddBookLine("e4 c5");
     SetStartPosition(book.scratch);
     AddBookLine("e4 c5 Nf3");
-    Play(gamePosition, "e4");
+    Play(session.game, "e4");
     EXPECT_EQ(CapturedOutput(ShowBookMoves), " c5 66%, e5 33%\n\n");
 }
 

@@ -8,7 +8,7 @@
 
 #include "board/position.h"
 #include "board/san.h"
-#include "frontend/commandloop.h"
+#include "frontend/session.h"
 #include "frontend/output.h"
 #include "frontend/play.h"
 #include "search/searchrequest.h"
@@ -21,14 +21,14 @@ namespace {
 class EpdRunner : public ::testing::Test {
    protected:
     void SetUp() override {
-        savedMode = protocolMode;
-        savedPosition = gamePosition;
+        savedMode = session.protocol;
+        savedPosition = session.game;
         ResizeHash(4);
-        protocolMode = Console;
+        session.protocol = Console;
     }
     void TearDown() override {
-        protocolMode = savedMode;
-        gamePosition = savedPosition;
+        session.protocol = savedMode;
+        session.game = savedPosition;
     }
 
     // The runner prints through the front end's iteration report.
@@ -141,8 +141,8 @@ TEST_F(EpdRunner, SuiteShowsEachPositionAndLeavesTheGamePosition) {
     fputs("\n", file);  // passed over
     fputs((MateInOne + "bm Rd8#;\n").c_str(), file);
     rewind(file);
-    SetFromFen(gamePosition, "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1");
-    Position before = gamePosition;
+    SetFromFen(session.game, "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1");
+    Position before = session.game;
     testing::internal::CaptureStdout();
     shownCount = 0;
     EpdSettings settings = Settings(1, 0.25);
@@ -155,7 +155,7 @@ TEST_F(EpdRunner, SuiteShowsEachPositionAndLeavesTheGamePosition) {
     fclose(file);
     EXPECT_NE(output.find("\nScore: 2 / 2\n"), std::string::npos) << output;
     char fen[FenBufferSize], beforeFen[FenBufferSize];
-    EXPECT_STREQ(GetFen(gamePosition, fen), GetFen(before, beforeFen));
+    EXPECT_STREQ(GetFen(session.game, fen), GetFen(before, beforeFen));
     EXPECT_EQ(shownCount, 2);
     EXPECT_STREQ(GetFen(shown, fen), "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - -");
     // The last search had the suite's time, without a clock.

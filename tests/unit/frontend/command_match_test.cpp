@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "board/textfile.h"
-#include "frontend/commandloop.h"
+#include "frontend/words.h"
 
 TEST(MatchesCommand, FirstWordMustBeAPrefixOfAtLeastTheMinimum) {
     struct Case {

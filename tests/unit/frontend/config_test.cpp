@@ -9,6 +9,7 @@
 
 #include "config_file.h"
 #include "frontend/options.h"
+#include "frontend/session.h"
 #include "search/strength.h"
 
 TEST(Config, KeysAndValuesAreTheFirstTwoSpaceSeparatedWords) {
@@ -94,14 +95,14 @@ TEST(StrengthSettings, RatingSpeedAndKnpsOverride) {
         {"UCI_LimitStrength TRUE\nUCI_Elo 2100\n", true, 200000},
         {"UCI_LimitStrength false\n", false, 2000000},
     };
-    bool savedLimit = strengthSetting.on;
-    int32_t savedNps = strengthSetting.nps;
+    bool savedLimit = session.settings.strength.on;
+    int32_t savedNps = session.settings.strength.nps;
     for (const Case& c : cases) {
         ConfigFile config(c.contents);
         ApplyConfigOptions(config.table);
-        EXPECT_EQ(strengthSetting.on, c.limit) << c.contents;
-        EXPECT_EQ(strengthSetting.nps, c.nps) << c.contents;
+        EXPECT_EQ(session.settings.strength.on, c.limit) << c.contents;
+        EXPECT_EQ(session.settings.strength.nps, c.nps) << c.contents;
     }
-    strengthSetting.on = savedLimit;
-    strengthSetting.nps = savedNps;
+    session.settings.strength.on = savedLimit;
+    session.settings.strength.nps = savedNps;
 }

@@ -8,13 +8,13 @@
 
 #include "board/position.h"
 #include "board/san.h"
-#include "frontend/commandloop.h"
 #include "frontend/input.h"
 #include "frontend/job.h"
 #include "frontend/options.h"
 #include "frontend/output.h"
 #include "frontend/play.h"
-#include "frontend/timecontrol.h"
+#include "frontend/session.h"
+#include "frontend/words.h"
 #include "search/searchstate.h"
 #include "search/sharedsearch.h"
 #include "search/tt.h"
@@ -61,7 +61,6 @@ constexpr size_t LineCount = sizeof Lines / sizeof Lines[0];
 struct JobCase {
     const char* name;
     JobKind kind;
-    SearchState state;
     ProtocolMode mode;
     const char* effects;
 };
@@ -69,63 +68,81 @@ struct JobCase {
 // clang-format off
 const JobCase Jobs[] = {
     // One effect letter per entry of Lines, in its order.
-    {"game move",        JobKind::Search,     Thinking,     Xboard,  "RHMMHNAODDHHHHHHHHHHHHOHHHH"},
-    {"UCI game move",    JobKind::Search,     Thinking,     Uci,     "RHMMHNAODDHHHHHHHHHHHHOHHHH"},
-    {"UCI pondering",    JobKind::Search,     Pondering,    Uci,     "RHMMHNAODhHHHHHHHHHHHHOHHHH"},
-    {"xboard pondering", JobKind::Search,     Pondering,    Xboard,  "RPNNNNNNNNCDhNNNNNNNNNNNNNN"},
-    {"analysis",         JobKind::Search,     Analyzing,    Xboard,  "RPDAANDODDDDrruuSBAADDOxxKK"},
-    {"EPD runner",       JobKind::Search,     EpdTesting,   Console, "RHHHHNHHHHHHHHHHHBAAHHHHHHH"},
-    {"perft",            JobKind::Perft,      NotSearching, Console, "RHHAHHHHHHHHHHHHHHAAHHHHHHH"},
-    {"bench",            JobKind::Bench,      NotSearching, Console, "RHHHHHHHHHHHHHHHHHHHHHHHHHH"},
-    {"mirror test",      JobKind::MirrorTest, NotSearching, Console, "RHHHHHHHHHHHHHHHHHHHHHHHHHH"},
+    {"game move",        JobKind::GameMove,   Xboard,  "RHMMHNAODDHHHHHHHHHHHHOHHHH"},
+    {"UCI game move",    JobKind::GameMove,   Uci,     "RHMMHNAODDHHHHHHHHHHHHOHHHH"},
+    {"UCI pondering",    JobKind::Ponder,     Uci,     "RHMMHNAODhHHHHHHHHHHHHOHHHH"},
+    {"xboard pondering", JobKind::Ponder,     Xboard,  "RPNNNNNNNNCDhNNNNNNNNNNNNNN"},
+    {"analysis",         JobKind::Analysis,   Xboard,  "RPDAANDODDDDrruuSBAADDOxxKK"},
+    {"EPD runner",       JobKind::EpdTest,    Console, "RHHHHNHHHHHHHHHHHBAAHHHHHHH"},
+    {"perft",            JobKind::Perft,      Console, "RHHAHHHHHHHHHHHHHHAAHHHHHHH"},
+    {"bench",            JobKind::Bench,      Console, "RHHHHHHHHHHHHHHHHHHHHHHHHHH"},
+    {"mirror test",      JobKind::MirrorTest, Console, "RHHHHHHHHHHHHHHHHHHHHHHHHHH"},
 };
 // clang-format on
 
 struct Effect {
     std::string printed;
     StopRequest stop;
-    std::deque<std::string> pending, held;
+    std::deque<std::string> held;
     SearchState state;
+    JobKind kindAfter;  // of the job once the line was served
     int32_t multiPv, timeBudget;
     uint64_t tableEntries;
+    // What ran once the job had ended, before any line: a new analysis, of the game then.
+    bool analysedAgain;
+    bool force;
+    std::string fen;
+    int moves;
 };
+
+JobOutcome AwaitStop() {
+    AwaitLineEffect([] { return sharedSearch.stop != NoStop; });
+    return JobOutcome();
+}
 
 // Serves the line to a job of the case's kind that waits for its stop, then ends the job.
 Effect Serve(const JobCase& job, const char* text) {
-    protocolMode = job.mode;
-    SetStartPosition(gamePosition);
-    expectedReply = job.state == Pondering ? ParseMove("e2e4", gamePosition) : 0;
-    pendingCommands.clear();
-    multiPvSetting = 1;
-    SetMoveLimits(0, 0, 0, 0, 0);
-    StartJob(job.kind, job.state,
-             [] { AwaitLineEffect([] { return sharedSearch.stop != NoStop; }); });
+    ResetSession(session);
+    session.protocol = job.mode;
+    if (job.kind == JobKind::Ponder) session.expectedReply = ParseMove("e2e4", session.game);
+    uint64_t entries = hashSize;
+    StartJob(job.kind, AwaitStop);
     InputLine line = {text, true, true};
-    inputIsPipe = true;  // no highlight codes in the board
+    HighlightAtTerminal(false);  // no highlight codes in the board
     testing::internal::CaptureStdout();
     EXPECT_TRUE(ServeDuringJob(&line));
     Effect effect;
     effect.printed = testing::internal::GetCapturedStdout();
     effect.stop = sharedSearch.stop;
     effect.state = searchState;
-    effect.multiPv = multiPvSetting;
+    effect.kindAfter = RunningJob();
+    effect.multiPv = session.settings.multiPv;
     effect.tableEntries = hashSize;
-    effect.timeBudget = moveLimits.timeBudget;
+    effect.timeBudget = session.nextMove.timeBudget;
+    StopJob(StopAbort);
+    testing::internal::CaptureStdout();
+    AwaitJobEnd();
+    effect.analysedAgain = RunningJob() == JobKind::Analysis;
     StopJob(StopAbort);
     AwaitJobEnd();
-    effect.pending = pendingCommands;
+    testing::internal::GetCapturedStdout();
+    char fen[FenBufferSize];
+    effect.fen = GetFen(session.game, fen);
+    effect.force = session.force;
+    effect.moves = session.game.undoCount;
     while (InputLineWaiting()) effect.held.push_back(TakeInputLine().text);
-    pendingCommands.clear();
-    expectedReply = 0;
+    if (hashSize != entries) ResizeHashEntries(entries);
     searchState = NotSearching;
-    protocolMode = Console;
-    inputIsPipe = false;
+    ResetSession(session);
+    HighlightAtTerminal(true);
     return effect;
 }
 
 }  // namespace
 
 TEST(JobRules, EveryKindOfJobByEveryKindOfLine) {
+    // The analyses started again search with a table.
+    ResizeHash(1);
     uint64_t entries = hashSize;
     for (const JobCase& job : Jobs) {
         ASSERT_EQ(strlen(job.effects), LineCount) << job.name;
@@ -138,11 +155,16 @@ TEST(JobRules, EveryKindOfJobByEveryKindOfLine) {
             StopRequest stop = code == 'M' ? StopMove : strchr("ANrux", code) ? StopAbort : NoStop;
             EXPECT_EQ(effect.stop, stop) << where;
             EXPECT_EQ(effect.held, strchr("NH", code) ? itself : none) << where;
-            std::deque<std::string> pending;
-            if (code == 'r') pending = {"force", line, "analyze"};
-            if (code == 'u') pending = {"undo", "analyze"};
-            if (code == 'x') pending = {line, "analyze"};
-            EXPECT_EQ(effect.pending, pending) << where;
+            // r: "force", the move, "analyze"; u: "undo", "analyze"; x: the line, "analyze".
+            EXPECT_EQ(effect.analysedAgain, strchr("rux", code) != nullptr) << where;
+            EXPECT_EQ(effect.force, code == 'r') << where;
+            EXPECT_EQ(effect.moves, code == 'r' ? 1 : 0) << where;
+            bool setUp = code == 'x' && MatchesCommand(line, "setboard", 8);
+            const char* fen = setUp ? "8/8/8/4k3/8/8/4P3/4K3 w - -"
+                                    : "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
+            if (code != 'r') {
+                EXPECT_EQ(effect.fen, fen) << where;
+            }
             switch (code) {
                 case 'R':
                     EXPECT_EQ(effect.printed, "readyok\n") << where;
@@ -166,15 +188,16 @@ TEST(JobRules, EveryKindOfJobByEveryKindOfLine) {
             // No job takes Hash: the table stays.
             EXPECT_EQ(effect.tableEntries, entries) << where;
             EXPECT_EQ(effect.timeBudget, code == 'C' ? 5000 : 0) << where;
-            EXPECT_EQ(effect.state == Thinking && job.state == Pondering, code == 'h') << where;
+            EXPECT_EQ(effect.state == Thinking && job.kind == JobKind::Ponder, code == 'h')
+                << where;
+            EXPECT_EQ(effect.kindAfter, code == 'h' ? JobKind::GameMove : job.kind) << where;
         }
     }
 }
 
 TEST(JobRules, AStoppedJobTakesNoMoreLines) {
     for (const char* stop : {"stop", "?"}) {
-        StartJob(JobKind::Search, Thinking,
-                 [] { AwaitLineEffect([] { return sharedSearch.stop != NoStop; }); });
+        StartJob(JobKind::GameMove, AwaitStop);
         InputLine line = {stop, true, true}, later = {"isready", true, true};
         EXPECT_TRUE(ServeDuringJob(&line));
         testing::internal::CaptureStdout();
@@ -186,9 +209,9 @@ TEST(JobRules, AStoppedJobTakesNoMoreLines) {
 }
 
 TEST(JobRules, AJobThatClosedItsInputTakesNoMoreLines) {
-    StartJob(JobKind::Search, Thinking, [] {
+    StartJob(JobKind::GameMove, [] {
         CloseJobInput();
-        AwaitLineEffect([] { return sharedSearch.stop != NoStop; });
+        return AwaitStop();
     });
     InputLine line = {"isready", true, true};
     // Until the job has closed its input the line may still reach it.

@@ -10,6 +10,7 @@
 #include "board/position.h"
 #include "config_file.h"
 #include "frontend/commandloop.h"
+#include "frontend/session.h"
 #include "frontend/timecontrol.h"
 #include "search/searchstate.h"
 #include "search/strength.h"
@@ -25,8 +26,12 @@ struct Settings {
     bool limit, ponder;
 
     static Settings Now() {
-        return {hashSize,       multiPvSetting,     strengthSetting.nps,
-                moveOverheadMs, strengthSetting.on, ponderEnabled};
+        return {hashSize,
+                session.settings.multiPv,
+                session.settings.strength.nps,
+                session.clock.moveOverheadMs,
+                session.settings.strength.on,
+                session.settings.ponder};
     }
     bool operator==(const Settings& o) const {
         return tableSize == o.tableSize && multiPv == o.multiPv && nps == o.nps &&
@@ -38,17 +43,17 @@ class Options : public ::testing::Test {
    protected:
     void SetUp() override {
         saved = Settings::Now();
-        savedMode = protocolMode;
-        protocolMode = Uci;  // no table size lines
-        multiPvSetting = 1;
-        ponderEnabled = false;
+        savedMode = session.protocol;
+        session.protocol = Uci;  // no table size lines
+        session.settings.multiPv = 1;
+        session.settings.ponder = false;
     }
     void TearDown() override {
         ConfigTable empty{};
         ApplyConfigOptions(empty);
-        multiPvSetting = saved.multiPv;
-        ponderEnabled = saved.ponder;
-        protocolMode = savedMode;
+        session.settings.multiPv = saved.multiPv;
+        session.settings.ponder = saved.ponder;
+        session.protocol = savedMode;
         castlingText = CastlingText::KingToItsSquare;
     }
     Settings saved;
@@ -164,22 +169,22 @@ TEST_F(Options, XboardOptionLinesGoThroughTheRows) {
         {"memory 16", 1, 16, 40, false},
     };
     for (const Case& c : cases) {
-        multiPvSetting = 1;
-        moveOverheadMs = 40;
-        ponderEnabled = false;
+        session.settings.multiPv = 1;
+        session.clock.moveOverheadMs = 40;
+        session.settings.ponder = false;
         ResizeHash(32);
         ExecuteLine(c.line);
-        EXPECT_EQ(multiPvSetting.load(), c.multiPv) << c.line;
+        EXPECT_EQ(session.settings.multiPv, c.multiPv) << c.line;
         EXPECT_NEAR(HashMegabytes(), c.hashMegabytes, 0.01) << c.line;
-        EXPECT_EQ(moveOverheadMs, c.moveOverhead) << c.line;
-        EXPECT_EQ(ponderEnabled, c.ponder) << c.line;
+        EXPECT_EQ(session.clock.moveOverheadMs, c.moveOverhead) << c.line;
+        EXPECT_EQ(session.settings.ponder, c.ponder) << c.line;
     }
     // During a search only the rows marked for it are taken.
     ResizeHash(32);
     SetOptionLine("option Hash=2", /*duringSearch*/ true);
     SetOptionLine("option MultiPV=2", /*duringSearch*/ true);
     EXPECT_NEAR(HashMegabytes(), 32, 0.01);
-    EXPECT_EQ(multiPvSetting.load(), 2);
+    EXPECT_EQ(session.settings.multiPv, 2);
     // The button, and cores through the Threads row.
     Position pos;
     SetStartPosition(pos);
@@ -196,9 +201,9 @@ TEST_F(Options, XboardOptionLinesGoThroughTheRows) {
 TEST_F(Options, StartValuesAreTheDocumentedOnes) {
     ConfigTable empty{};
     ApplyConfigOptions(empty);
-    EXPECT_EQ(strengthSetting.nps, 2000000);
-    EXPECT_FALSE(strengthSetting.on);
-    EXPECT_EQ(moveOverheadMs, DefaultMoveOverheadMs);
+    EXPECT_EQ(session.settings.strength.nps, 2000000);
+    EXPECT_FALSE(session.settings.strength.on);
+    EXPECT_EQ(session.clock.moveOverheadMs, DefaultMoveOverheadMs);
     uint64_t atStart = hashSize;
     ResizeHash(32);
     EXPECT_EQ(hashSize, atStart);
@@ -217,9 +222,9 @@ TEST_F(Options, NamesOfSeveralWordsAndTheValueAfterThem) {
         {"setoption name Move", 40},
     };
     for (const Case& c : cases) {
-        moveOverheadMs = 40;
+        session.clock.moveOverheadMs = 40;
         SetOptionCommand(c.line);
-        EXPECT_EQ(moveOverheadMs, c.moveOverhead) << c.line;
+        EXPECT_EQ(session.clock.moveOverheadMs, c.moveOverhead) << c.line;
     }
 }
 
@@ -235,17 +240,17 @@ TEST_F(Options, NamesInAnyCase) {
         {"setoption name HASH value 8", 1, 8},     {"setoption name MultiPVs value 3", 1, 32},
     };
     for (const Case& c : cases) {
-        multiPvSetting = 1;
+        session.settings.multiPv = 1;
         ResizeHash(32);
         SetOptionCommand(c.line);
-        EXPECT_EQ(multiPvSetting.load(), c.multiPv) << c.line;
+        EXPECT_EQ(session.settings.multiPv, c.multiPv) << c.line;
         EXPECT_NEAR(HashMegabytes(), c.hashMegabytes, 0.01) << c.line;
     }
-    moveOverheadMs = 40;
+    session.clock.moveOverheadMs = 40;
     SetOptionCommand("setoption name move overhead value 90");
-    EXPECT_EQ(moveOverheadMs, 90);
+    EXPECT_EQ(session.clock.moveOverheadMs, 90);
     SetOptionLine("setoption name multiPV value 2", /*duringSearch*/ true);
-    EXPECT_EQ(multiPvSetting.load(), 2);
+    EXPECT_EQ(session.settings.multiPv, 2);
 }
 
 TEST_F(Options, DuringASearchOnlyMultiPvIsTaken) {
@@ -254,10 +259,10 @@ TEST_F(Options, DuringASearchOnlyMultiPvIsTaken) {
     SetOptionLine("setoption name Ponder value true", /*duringSearch*/ true);
     SetOptionLine("setoption name MultiPV value 3", /*duringSearch*/ true);
     EXPECT_EQ(hashSize, size);
-    EXPECT_FALSE(ponderEnabled);
-    EXPECT_EQ(multiPvSetting.load(), 3);
+    EXPECT_FALSE(session.settings.ponder);
+    EXPECT_EQ(session.settings.multiPv, 3);
     SetOptionLine("setoption name Ponder value true", /*duringSearch*/ false);
-    EXPECT_TRUE(ponderEnabled);
+    EXPECT_TRUE(session.settings.ponder);
 }
 
 TEST_F(Options, Chess960WritesCastlingAsTheKingTakingItsRook) {
@@ -297,13 +302,13 @@ const Option TextRows[] = {
 class TextOptions : public ::testing::Test {
    protected:
     void SetUp() override {
-        savedMode = protocolMode;
-        protocolMode = Uci;
+        savedMode = session.protocol;
+        session.protocol = Uci;
         ConfigTable empty{};
         ApplyConfigOptions(empty, table);
         logFile = "";
     }
-    void TearDown() override { protocolMode = savedMode; }
+    void TearDown() override { session.protocol = savedMode; }
     std::string Printed(OptionForm form) {
         testing::internal::CaptureStdout();
         PrintOptions(form, table);

@@ -9,7 +9,7 @@
 #include "../search/search_fixture.h"
 #include "board/position.h"
 #include "board/san.h"
-#include "frontend/commandloop.h"
+#include "frontend/session.h"
 #include "search/searchstate.h"
 #include "search/sharedsearch.h"
 #include "search/strength.h"
@@ -20,7 +20,7 @@ class SearchOutput : public ::testing::Test {
    protected:
     void SetUp() override {
         ResizeHash(4);
-        savedMode = protocolMode;
+        savedMode = session.protocol;
         savedMultiPv = sharedSearch.request.multiPV;
         savedNodes = Thread().nodes;
         Thread().selDepth = 0;
@@ -31,7 +31,7 @@ class SearchOutput : public ::testing::Test {
         }
     }
     void TearDown() override {
-        protocolMode = savedMode;
+        session.protocol = savedMode;
         ChangeMultiPv(savedMultiPv);
         Thread().nodes = savedNodes;
         Thread().bestLine.clear();
@@ -53,7 +53,7 @@ class SearchOutput : public ::testing::Test {
 
     // The console line with its time column (characters 14 to 22) blanked out.
     static std::string ConsoleLine(const Position& pos, int depth, int score, const char* mark) {
-        protocolMode = Console;
+        session.protocol = Console;
         StartSearchClock();
         testing::internal::CaptureStdout();
         PrintSearchLine({pos, Thread(), depth, score, mark});
@@ -63,9 +63,9 @@ class SearchOutput : public ::testing::Test {
     }
 
     static std::string UciLines(int depth) {
-        protocolMode = Uci;
+        session.protocol = Uci;
         testing::internal::CaptureStdout();
-        PrintSearchLine({gamePosition, Thread(), depth, 0, ""});
+        PrintSearchLine({session.game, Thread(), depth, 0, ""});
         return testing::internal::GetCapturedStdout();
     }
 
@@ -110,7 +110,7 @@ TEST_F(SearchOutput, ConsoleTimeColumnIsCentiseconds) {
     SetStartPosition(start);
     Thread().bestLine = Moves(start, {"d2d4"});
     Thread().nodes = 1;
-    protocolMode = Console;
+    session.protocol = Console;
     StartSearchClock();
     SleepMs(120);
     int32_t before = ElapsedMs();
@@ -170,17 +170,17 @@ TEST_F(SearchOutput, NodeCountBeyond32Bits) {
 // With MultiPV the console and xboard get one line per line asked for, best first, each with
 // its own score; the iteration's mark goes on the first.
 TEST_F(SearchOutput, ConsoleShowsAsManyLinesAsMultiPvAsks) {
-    SetStartPosition(gamePosition);
-    SetRootLine(0, 10, Moves(gamePosition, {"a2a3"}));
-    SetRootLine(1, 35, Moves(gamePosition, {"e2e4", "e7e5"}));
-    SetRootLine(2, 20, Moves(gamePosition, {"d2d4"}));
-    Thread().bestLine = Moves(gamePosition, {"e2e4", "e7e5"});
+    SetStartPosition(session.game);
+    SetRootLine(0, 10, Moves(session.game, {"a2a3"}));
+    SetRootLine(1, 35, Moves(session.game, {"e2e4", "e7e5"}));
+    SetRootLine(2, 20, Moves(session.game, {"d2d4"}));
+    Thread().bestLine = Moves(session.game, {"e2e4", "e7e5"});
     Thread().nodes = 4567;
     auto lines = [this](int count) {
         ChangeMultiPv(count);
-        protocolMode = Console;
+        session.protocol = Console;
         testing::internal::CaptureStdout();
-        PrintSearchLine({gamePosition, Thread(), 6, 35, "!"});
+        PrintSearchLine({session.game, Thread(), 6, 35, "!"});
         std::string text = testing::internal::GetCapturedStdout(), masked;
         for (size_t start = 0; start < text.size();) {
             size_t end = text.find('\n', start) + 1;
@@ -209,7 +209,7 @@ TEST_F(SearchOutput, ALineCutShortKeepsTheLongerLineShownBefore) {
     Thread().nodes = 100;
     auto shown = [this](const Position& root, const std::vector<const char*>& moves) {
         SetRootLine(0, 20, Moves(root, moves));
-        protocolMode = Uci;
+        session.protocol = Uci;
         testing::internal::CaptureStdout();
         PrintSearchLine({root, Thread(), 3, 20, ""});
         std::string text = testing::internal::GetCapturedStdout();
@@ -233,12 +233,12 @@ TEST_F(SearchOutput, ALineCutShortKeepsTheLongerLineShownBefore) {
 }
 
 TEST_F(SearchOutput, UciPrintsTheBestLinesFirstThenTheSummary) {
-    SetStartPosition(gamePosition);
-    SetRootLine(0, 10, Moves(gamePosition, {"a2a3"}));
-    SetRootLine(1, 35, Moves(gamePosition, {"e2e4", "e7e5"}));
-    SetRootLine(2, 20, Moves(gamePosition, {"d2d4"}));
-    SetRootLine(3, 35, Moves(gamePosition, {"g1f3"}));
-    SetRootLine(4, -5, Moves(gamePosition, {"h2h4"}));
+    SetStartPosition(session.game);
+    SetRootLine(0, 10, Moves(session.game, {"a2a3"}));
+    SetRootLine(1, 35, Moves(session.game, {"e2e4", "e7e5"}));
+    SetRootLine(2, 20, Moves(session.game, {"d2d4"}));
+    SetRootLine(3, 35, Moves(session.game, {"g1f3"}));
+    SetRootLine(4, -5, Moves(session.game, {"h2h4"}));
     ChangeMultiPv(3);
     Thread().nodes = 90000;
     StartSearchClock();
@@ -261,9 +261,9 @@ TEST_F(SearchOutput, UciPrintsTheBestLinesFirstThenTheSummary) {
 }
 
 TEST_F(SearchOutput, UciLineCountFollowsMultiPv) {
-    SetStartPosition(gamePosition);
-    SetRootLine(0, 10, Moves(gamePosition, {"a2a3"}));
-    SetRootLine(1, 30, Moves(gamePosition, {"e2e4"}));
+    SetStartPosition(session.game);
+    SetRootLine(0, 10, Moves(session.game, {"a2a3"}));
+    SetRootLine(1, 30, Moves(session.game, {"e2e4"}));
     Thread().nodes = 500;
     StartSearchClock();
     SleepMs(5);
@@ -289,7 +289,7 @@ TEST_F(SearchOutput, UciLineCountFollowsMultiPv) {
 }
 
 TEST_F(SearchOutput, UciMateScores) {
-    SetStartPosition(gamePosition);
+    SetStartPosition(session.game);
     struct Case {
         int score;
         const char* text;
@@ -301,7 +301,7 @@ TEST_F(SearchOutput, UciMateScores) {
     ChangeMultiPv(1);
     Thread().nodes = 10;
     for (const Case& c : cases) {
-        SetRootLine(0, c.score, Moves(gamePosition, {"f2f3"}));
+        SetRootLine(0, c.score, Moves(session.game, {"f2f3"}));
         StartSearchClock();
         std::string text = UciLines(4);
         EXPECT_NE(text.find(std::string("score") + c.text), std::string::npos)
@@ -310,8 +310,8 @@ TEST_F(SearchOutput, UciMateScores) {
 }
 
 TEST_F(SearchOutput, UciWithoutElapsedTimeHasNoNpsAndNoSummary) {
-    SetStartPosition(gamePosition);
-    SetRootLine(0, 12, Moves(gamePosition, {"c2c4"}));
+    SetStartPosition(session.game);
+    SetRootLine(0, 12, Moves(session.game, {"c2c4"}));
     ChangeMultiPv(1);
     Thread().nodes = 42;
     StartSearchClock();

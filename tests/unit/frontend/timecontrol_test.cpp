@@ -8,6 +8,8 @@
 
 #include "board/position.h"
 #include "frontend/commandloop.h"
+#include "frontend/session.h"
+#include "frontend/xboard.h"
 #include "search/driver.h"
 #include "search/searchstate.h"
 
@@ -15,29 +17,22 @@ namespace {
 
 void ExpectLimits(int32_t timeBudget, int32_t depthLimit, uint64_t nodeLimit, int32_t hardMs,
                   int32_t softMs, const std::string& context) {
-    EXPECT_EQ(moveLimits.timeBudget, timeBudget) << context;
-    EXPECT_EQ(moveLimits.depthLimit, depthLimit) << context;
-    EXPECT_EQ(moveLimits.nodeLimit, nodeLimit) << context;
-    EXPECT_EQ(moveLimits.hardMs, hardMs) << context;
-    EXPECT_EQ(moveLimits.softMs, softMs) << context;
+    EXPECT_EQ(session.nextMove.timeBudget, timeBudget) << context;
+    EXPECT_EQ(session.nextMove.depthLimit, depthLimit) << context;
+    EXPECT_EQ(session.nextMove.nodeLimit, nodeLimit) << context;
+    EXPECT_EQ(session.nextMove.hardMs, hardMs) << context;
+    EXPECT_EQ(session.nextMove.softMs, softMs) << context;
+}
+
+// The limits of the clock settings left by the xboard commands and the pure budget alike.
+void TimeBudget(int32_t remainingMs, int32_t movesToGo) {
+    session.nextMove = ClockLimits(session.clock, remainingMs, movesToGo);
 }
 
 class TimeControl : public ::testing::Test {
    protected:
-    void SetUp() override {
-        saved = moveLimits;
-        savedIncrement = incrementMs;
-        incrementMs = 0;
-        ClearDepthLimit();
-    }
-    void TearDown() override {
-        ClearDepthLimit();
-        StCommand("st 0");
-        moveLimits = saved;
-        incrementMs = savedIncrement;
-    }
-    SearchLimits saved;
-    int32_t savedIncrement;
+    void SetUp() override { ResetSession(session); }
+    void TearDown() override { ResetSession(session); }
 };
 
 }  // namespace
@@ -56,7 +51,7 @@ TEST_F(TimeControl, BudgetIsATwentiethPlusAnAffordableIncrement) {
         {500, 0, 10, 5},
     };
     for (const Case& c : cases) {
-        incrementMs = c.increment;
+        session.clock.incrementMs = c.increment;
         TimeBudget(c.remaining, 0);
         ExpectLimits(c.remaining, 0, 0, c.hard, c.soft,
                      std::to_string(c.remaining) + "+" + std::to_string(c.increment));
@@ -74,13 +69,13 @@ TEST_F(TimeControl, NearlyEmptyClockStillHasATimeLimit) {
 }
 
 TEST_F(TimeControl, HugeClockAndIncrementDoNotOverflow) {
-    incrementMs = INT32_MAX;
+    session.clock.incrementMs = INT32_MAX;
     TimeBudget(INT32_MAX, 0);
     ExpectLimits(INT32_MAX, 0, 0, INT32_MAX / 20, INT32_MAX / 40, "max");
     TimeCommand("time 2147483647");
-    EXPECT_EQ(moveLimits.timeBudget, INT32_MAX);
+    EXPECT_EQ(session.nextMove.timeBudget, INT32_MAX);
     LimitCommand("limit 40 5 99999999999");
-    EXPECT_EQ(incrementMs, INT32_MAX);
+    EXPECT_EQ(session.clock.incrementMs, INT32_MAX);
 }
 
 TEST_F(TimeControl, TimeCommandReadsCentiseconds) {
@@ -88,7 +83,7 @@ TEST_F(TimeControl, TimeCommandReadsCentiseconds) {
     ExpectLimits(60000, 0, 0, 3000, 1500, "time 6000");
     TimeCommand("ti 200");
     ExpectLimits(2000, 0, 0, 100, 50, "ti 200");
-    SetMoveLimits(1, 2, 3, 4, 5);
+    session.nextMove = MoveLimits(1, 2, 3, 4, 5);
     TimeCommand("time");
     ExpectLimits(1, 2, 3, 4, 5, "time without a number changes nothing");
     TimeCommand("time abc");
@@ -96,13 +91,13 @@ TEST_F(TimeControl, TimeCommandReadsCentiseconds) {
 }
 
 TEST_F(TimeControl, LimitTakesTheFourthWordAsIncrement) {
-    incrementMs = 700;
+    session.clock.incrementMs = 700;
     LimitCommand("limit 40 5");
-    EXPECT_EQ(incrementMs, 700);
+    EXPECT_EQ(session.clock.incrementMs, 700);
     LimitCommand("limit 40 5 3");
-    EXPECT_EQ(incrementMs, 3000);
+    EXPECT_EQ(session.clock.incrementMs, 3000);
     LimitCommand("limit  40   5  2");  // runs of spaces separate like one
-    EXPECT_EQ(incrementMs, 2000);
+    EXPECT_EQ(session.clock.incrementMs, 2000);
 }
 
 TEST_F(TimeControl, FixedTimeAndNodesReplaceTheTimeLimits) {
@@ -128,19 +123,19 @@ TEST_F(TimeControl, FixedTimeAndNodesReplaceTheTimeLimits) {
         {SdCommand, "sd 99999999999", {0, INT32_MAX, 0, 0, 0}},
     };
     for (const Least& l : least) {
-        ClearDepthLimit();
-        SetMoveLimits(0, 0, 0, 0, 0);
+        ResetSession(session);
+        session.nextMove = MoveLimits(0, 0, 0, 0, 0);
         l.handler(l.line);
         ExpectLimits(l.limits.timeBudget, l.limits.depthLimit, l.limits.nodeLimit, l.limits.hardMs,
                      l.limits.softMs, l.line);
     }
-    ClearDepthLimit();
+    ResetSession(session);
     struct Missing {
         void (*handler)(const char*);
         const char* line;
     } missing[] = {{SdCommand, "sd"}, {StCommand, "st"}, {SnCommand, "sn"}, {SdCommand, "sd  "}};
     for (const Missing& m : missing) {
-        SetMoveLimits(1, 2, 3, 4, 5);
+        session.nextMove = MoveLimits(1, 2, 3, 4, 5);
         m.handler(m.line);
         ExpectLimits(1, 2, 3, 4, 5, m.line);
     }
@@ -213,21 +208,21 @@ TEST_F(TimeControl, LevelReadsMovesBaseAndIncrement) {
         {"level 40 0 0", 40, 0, 7},
     };
     for (const Case& c : cases) {
-        SetMoveLimits(7, 7, 7, 7, 7);
+        session.nextMove = MoveLimits(7, 7, 7, 7, 7);
         LevelCommand(c.line);
-        EXPECT_EQ(movesPerSession, c.moves) << c.line;
-        EXPECT_EQ(incrementMs, c.increment) << c.line;
-        EXPECT_EQ(moveLimits.timeBudget, c.timeBudget) << c.line;
+        EXPECT_EQ(session.clock.movesPerSession, c.moves) << c.line;
+        EXPECT_EQ(session.clock.incrementMs, c.increment) << c.line;
+        EXPECT_EQ(session.nextMove.timeBudget, c.timeBudget) << c.line;
     }
-    movesPerSession = 5;
+    session.clock.movesPerSession = 5;
     LevelCommand("level 40 5");
-    EXPECT_EQ(movesPerSession, 5);  // three numbers or nothing
-    movesPerSession = 0;
+    EXPECT_EQ(session.clock.movesPerSession, 5);  // three numbers or nothing
+    session.clock.movesPerSession = 0;
 }
 
 TEST_F(TimeControl, MovesToTheControlShareTheClock) {
-    Position saved = gamePosition;
-    movesPerSession = 40;
+    Position saved = session.game;
+    session.clock.movesPerSession = 40;
     struct Case {
         const char* fen;
         int32_t movesToGo;
@@ -240,14 +235,14 @@ TEST_F(TimeControl, MovesToTheControlShareTheClock) {
         {"8/8/8/4k3/8/8/4P3/4K3 w - - 0 60", 21},
     };
     for (const Case& c : cases) {
-        SetFromFen(gamePosition, c.fen);
-        EXPECT_EQ(MovesToNextControl(), c.movesToGo) << c.fen;
+        SetFromFen(session.game, c.fen);
+        EXPECT_EQ(MovesToNextControl(session.clock, session.game), c.movesToGo) << c.fen;
         TimeCommand("time 3000");  // 30 s among the moves to go and two more
-        EXPECT_EQ(moveLimits.hardMs, 30000 / (c.movesToGo + 2)) << c.fen;
+        EXPECT_EQ(session.nextMove.hardMs, 30000 / (c.movesToGo + 2)) << c.fen;
     }
-    movesPerSession = 0;
-    EXPECT_EQ(MovesToNextControl(), 0);
-    gamePosition = saved;
+    session.clock.movesPerSession = 0;
+    EXPECT_EQ(MovesToNextControl(session.clock, session.game), 0);
+    session.game = saved;
 }
 
 TEST_F(TimeControl, NoMoveTakesMoreThanItsShareOfTheClock) {
@@ -263,24 +258,24 @@ TEST_F(TimeControl, NoMoveTakesMoreThanItsShareOfTheClock) {
         {60000, 2000, 1, 31980}, {1500, 1000, 0, 110},  // the clock cannot pay the increment
     };
     for (const Case& c : cases) {
-        incrementMs = c.increment;
+        session.clock.incrementMs = c.increment;
         TimeBudget(c.remaining, c.movesToGo);
         std::string context = std::to_string(c.remaining) + "+" + std::to_string(c.increment) +
                               "/" + std::to_string(c.movesToGo);
-        EXPECT_EQ(moveLimits.ceilingMs, c.ceiling) << context;
-        EXPECT_LE(moveLimits.hardMs, c.ceiling) << context;
-        for (int failures = 0; failures < 10; ++failures) ExtendTimeAfterFailure(moveLimits);
-        EXPECT_LE(moveLimits.hardMs, c.ceiling) << context;
-        EXPECT_LE(moveLimits.softMs, moveLimits.hardMs) << context;
+        EXPECT_EQ(session.nextMove.ceilingMs, c.ceiling) << context;
+        EXPECT_LE(session.nextMove.hardMs, c.ceiling) << context;
+        for (int failures = 0; failures < 10; ++failures) ExtendTimeAfterFailure(session.nextMove);
+        EXPECT_LE(session.nextMove.hardMs, c.ceiling) << context;
+        EXPECT_LE(session.nextMove.softMs, session.nextMove.hardMs) << context;
     }
 }
 
 TEST_F(TimeControl, MoveOverheadIsNeverPlannedFor) {
-    int32_t saved = moveOverheadMs;
-    moveOverheadMs = 500;
+    int32_t saved = session.clock.moveOverheadMs;
+    session.clock.moveOverheadMs = 500;
     TimeBudget(1000, 1);  // half of the usable 500 ms
-    EXPECT_EQ(moveLimits.hardMs, 250);
+    EXPECT_EQ(session.nextMove.hardMs, 250);
     TimeBudget(400, 1);  // nothing usable: the shortest answer
-    EXPECT_EQ(moveLimits.hardMs, MinimumBudgetMs);
-    moveOverheadMs = saved;
+    EXPECT_EQ(session.nextMove.hardMs, MinimumBudgetMs);
+    session.clock.moveOverheadMs = saved;
 }

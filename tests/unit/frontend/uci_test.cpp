@@ -15,9 +15,9 @@
 #include "board/movegen.h"
 #include "board/position.h"
 #include "board/san.h"
-#include "frontend/commandloop.h"
 #include "frontend/options.h"
 #include "frontend/searchreport.h"
+#include "frontend/session.h"
 #include "frontend/timecontrol.h"
 #include "frontend/xboard.h"
 #include "search/rootsearch.h"
@@ -29,50 +29,24 @@
 
 namespace {
 
-// Saves and restores every global the UCI commands change.
+// Each test starts from a new session and leaves one.
 class UciCommands : public ::testing::Test {
    protected:
-    void SetUp() override {
-        savedLimits = moveLimits;
-        savedIncrement = incrementMs;
-        savedMultiPv = multiPvSetting;
-        savedLimitStrength = strengthSetting.on;
-        savedNpsLimit = strengthSetting.nps;
-        savedMode = protocolMode;
-        savedPosition = gamePosition;
-        incrementMs = 0;
-        goInfinite = false;
-        SetStartPosition(gamePosition);
-    }
-    void TearDown() override {
-        moveLimits = savedLimits;
-        incrementMs = savedIncrement;
-        multiPvSetting = savedMultiPv;
-        strengthSetting.on = savedLimitStrength;
-        strengthSetting.nps = savedNpsLimit;
-        protocolMode = savedMode;
-        gamePosition = savedPosition;
-        goInfinite = false;
-    }
+    void SetUp() override { ResetSession(session); }
+    void TearDown() override { ResetSession(session); }
 
     static std::string GameFen() {
         char fen[FenBufferSize];
-        return GetFen(gamePosition, fen);
+        return GetFen(session.game, fen);
     }
-
-    SearchLimits savedLimits;
-    int32_t savedIncrement, savedMultiPv, savedNpsLimit;
-    bool savedLimitStrength;
-    ProtocolMode savedMode;
-    Position savedPosition;
 };
 
 void ExpectLimits(const SearchLimits& expected, const std::string& context) {
-    EXPECT_EQ(moveLimits.timeBudget, expected.timeBudget) << context;
-    EXPECT_EQ(moveLimits.depthLimit, expected.depthLimit) << context;
-    EXPECT_EQ(moveLimits.nodeLimit, expected.nodeLimit) << context;
-    EXPECT_EQ(moveLimits.softMs, expected.softMs) << context;
-    EXPECT_EQ(moveLimits.hardMs, expected.hardMs) << context;
+    EXPECT_EQ(session.nextMove.timeBudget, expected.timeBudget) << context;
+    EXPECT_EQ(session.nextMove.depthLimit, expected.depthLimit) << context;
+    EXPECT_EQ(session.nextMove.nodeLimit, expected.nodeLimit) << context;
+    EXPECT_EQ(session.nextMove.softMs, expected.softMs) << context;
+    EXPECT_EQ(session.nextMove.hardMs, expected.hardMs) << context;
 }
 
 const char* const BlackToMove = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
@@ -134,14 +108,14 @@ TEST_F(UciCommands, GoWordsSetTheLimits) {
         {StartFen, "go infinitely nodesx 5", {7, 7, 7, 7, 7}, 0, false},
     };
     for (const Case& c : cases) {
-        SetFromFen(gamePosition, c.fen);
-        SetMoveLimits(7, 7, 7, 7, 7);
-        incrementMs = 0;
-        goInfinite = !c.infinite;
+        SetFromFen(session.game, c.fen);
+        session.nextMove = MoveLimits(7, 7, 7, 7, 7);
+        session.clock.incrementMs = 0;
+        session.go.infinite = !c.infinite;
         ReadGoParameters(c.line);
         ExpectLimits(c.limits, c.line);
-        EXPECT_EQ(incrementMs, c.increment) << c.line;
-        EXPECT_EQ(goInfinite, c.infinite) << c.line;
+        EXPECT_EQ(session.clock.incrementMs, c.increment) << c.line;
+        EXPECT_EQ(session.go.infinite, c.infinite) << c.line;
     }
 }
 
@@ -151,16 +125,16 @@ TEST_F(UciCommands, SearchMovesAfterInfiniteAreKept) {
     for (const char* line :
          {"go infinite searchmoves e2e4 d2d4", "go searchmoves e2e4 d2d4 infinite",
           "go infinite nodes 500 searchmoves e2e4 d2d4"}) {
-        SetFromFen(gamePosition, StartFen);
-        SetMoveLimits(7, 7, 7, 7, 7);
+        SetFromFen(session.game, StartFen);
+        session.nextMove = MoveLimits(7, 7, 7, 7, 7);
         ReadGoParameters(line);
-        EXPECT_TRUE(goInfinite) << line;
+        EXPECT_TRUE(session.go.infinite) << line;
         ExpectLimits({0, 0, 0, 0, 0}, line);
-        ASSERT_EQ(goSearchMoves.size(), 2u) << line;
-        EXPECT_EQ(goSearchMoves[0], ParseMove("e2e4", gamePosition)) << line;
-        EXPECT_EQ(goSearchMoves[1], ParseMove("d2d4", gamePosition)) << line;
+        ASSERT_EQ(session.go.searchMoves.size(), 2u) << line;
+        EXPECT_EQ(session.go.searchMoves[0], ParseMove("e2e4", session.game)) << line;
+        EXPECT_EQ(session.go.searchMoves[1], ParseMove("d2d4", session.game)) << line;
     }
-    goSearchMoves.clear();
+    session.go.searchMoves.clear();
 }
 
 TEST_F(UciCommands, IncrementCountsForItsOwnGo) {
@@ -168,15 +142,15 @@ TEST_F(UciCommands, IncrementCountsForItsOwnGo) {
     const char* line = "go wtime 60000 btime 60000 winc 1000 binc 1000";
     ReadGoParameters(line);
     ExpectLimits({60000, 0, 0, 2000, 4000}, "first go");
-    EXPECT_EQ(incrementMs, 1000);
+    EXPECT_EQ(session.clock.incrementMs, 1000);
     ReadGoParameters(line);
     ExpectLimits({60000, 0, 0, 2000, 4000}, "second go");
 
-    SetFromFen(gamePosition, BlackToMove);
-    incrementMs = 0;
+    SetFromFen(session.game, BlackToMove);
+    session.clock.incrementMs = 0;
     ReadGoParameters("go wtime 1000 btime 30000 winc 5000 binc 2000");
     ExpectLimits({30000, 0, 0, 1750, 3500}, "black");
-    EXPECT_EQ(incrementMs, 2000);
+    EXPECT_EQ(session.clock.incrementMs, 2000);
 }
 
 TEST_F(UciCommands, SetOptionChangesTheStrengthLimitAndMultiPv) {
@@ -219,29 +193,29 @@ TEST_F(UciCommands, SetOptionChangesTheStrengthLimitAndMultiPv) {
         {"setoptio x MultiPV y 4", false, 2000000, 4},
     };
     for (const Case& c : cases) {
-        strengthSetting.on = false;
-        strengthSetting.nps = 2000000;
-        multiPvSetting = 1;
+        session.settings.strength.on = false;
+        session.settings.strength.nps = 2000000;
+        session.settings.multiPv = 1;
         SetOptionCommand(c.line);
-        EXPECT_EQ(strengthSetting.on, c.limitStrength) << c.line;
-        EXPECT_EQ(strengthSetting.nps, c.npsLimit) << c.line;
-        EXPECT_EQ(multiPvSetting.load(), c.multiPv) << c.line;
+        EXPECT_EQ(session.settings.strength.on, c.limitStrength) << c.line;
+        EXPECT_EQ(session.settings.strength.nps, c.npsLimit) << c.line;
+        EXPECT_EQ(session.settings.multiPv, c.multiPv) << c.line;
     }
 }
 
 TEST_F(UciCommands, LimitKnpsOf9999KeepsASmallerLimitAndEloKeepsTheSwitch) {
-    strengthSetting.on = false;
+    session.settings.strength.on = false;
     SetOptionCommand("setoption name LimitKNPS value 50");
     SetOptionCommand("setoption name LimitKNPS value 9999");
-    EXPECT_TRUE(strengthSetting.on);
-    EXPECT_EQ(strengthSetting.nps, 50000);
+    EXPECT_TRUE(session.settings.strength.on);
+    EXPECT_EQ(session.settings.strength.nps, 50000);
     SetOptionCommand("setoption name UCI_Elo value 1500");
-    EXPECT_TRUE(strengthSetting.on);
-    EXPECT_EQ(strengthSetting.nps, 6324);
+    EXPECT_TRUE(session.settings.strength.on);
+    EXPECT_EQ(session.settings.strength.nps, 6324);
 }
 
 TEST_F(UciCommands, SetOptionHashResizesTheTable) {
-    protocolMode = Uci;  // no size line
+    session.protocol = Uci;  // no size line
     SetOptionCommand("setoption name Hash value 2");
     EXPECT_EQ(hashSize, uint64_t(2 * 1048576 / 20));
     // A value that is no whole number is refused with a word, and the table stays; one
@@ -333,10 +307,10 @@ TEST_F(UciCommands, PositionSetsTheGamePosition) {
          "6k1/3R1ppp/8/8/8/8/5PPP/6K1 b - -", 1},
     };
     for (const Case& c : cases) {
-        SetStartPosition(gamePosition);
+        SetStartPosition(session.game);
         PositionCommand(c.line);
         EXPECT_EQ(GameFen(), c.fen) << c.line;
-        EXPECT_EQ(gamePosition.ply, c.ply) << c.line;
+        EXPECT_EQ(session.game.ply, c.ply) << c.line;
     }
 }
 
@@ -356,7 +330,7 @@ TEST_F(UciCommands, MalformedPositionLinesLeaveASoundPosition) {
         "position  fen    moves  a1a2",
     };
     for (const char* line : sameAsBefore) {
-        SetFromFen(gamePosition, "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1");
+        SetFromFen(session.game, "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1");
         PositionCommand(line);
         EXPECT_EQ(GameFen(), "4k3/8/8/8/8/8/8/R3K3 w Q -") << line;
     }
@@ -370,9 +344,9 @@ TEST_F(UciCommands, MalformedPositionLinesLeaveASoundPosition) {
     for (const char* line : junk) {
         PositionCommand(line);
         MoveList list;
-        GenerateAllMoves(list, gamePosition);
+        GenerateAllMoves(list, session.game);
         EXPECT_LE(list.count, MaxMoves) << line;
-        EXPECT_LE(gamePosition.undoCount, UndoStackSize) << line;
+        EXPECT_LE(session.game.undoCount, UndoStackSize) << line;
     }
 }
 
@@ -382,15 +356,15 @@ TEST_F(UciCommands, MoveListsLongerThanTheHistoryArePlayedToTheEnd) {
         const char* const shuffle[4] = {" g1f3", " g8f6", " f3g1", " f6g8"};
         for (int i = 0; i < plies; ++i) line += shuffle[i % 4];
         PositionCommand(line.c_str());
-        EXPECT_EQ(gamePosition.ply, plies);
-        EXPECT_LE(gamePosition.undoCount, UndoStackSize);
+        EXPECT_EQ(session.game.ply, plies);
+        EXPECT_LE(session.game.undoCount, UndoStackSize);
         EXPECT_EQ(GameFen(), plies % 4 == 0
                                  ? "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -"
                                  : "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b KQkq -");
-        EXPECT_EQ(CountLegalMoves(gamePosition), 20);
+        EXPECT_EQ(CountLegalMoves(session.game), 20);
     }
     PositionCommand("position startpos moves e2e4");
-    EXPECT_EQ(gamePosition.undoCount, 1);
+    EXPECT_EQ(session.game.undoCount, 1);
 }
 
 namespace {
@@ -399,11 +373,11 @@ namespace {
 std::string UciReportOfOneIteration(const char* fen, int depth) {
     Position pos;
     SetFromFen(pos, fen);
-    protocolMode = Uci;
+    session.protocol = Uci;
     ResizeHash(4);
     // A search without limits, of the lines the options ask for.
     SearchRequest request;
-    request.multiPV = multiPvSetting;
+    request.multiPV = session.settings.multiPv;
     BeginTestSearch(NotSearching, request);
     int score = RootSearch(MainSearchThread(), pos, -Infinity, Infinity, depth);
     MainSearchThread().bestLine = MainSearchThread().pv[0];

@@ -7,7 +7,7 @@
 
 #include "board/move.h"
 #include "board/position.h"
-#include "frontend/commandloop.h"
+#include "frontend/session.h"
 #include "search/searchrequest.h"
 #include "search/searchstate.h"
 #include "search/sharedsearch.h"
@@ -19,13 +19,13 @@ class RootSearchTest : public ::testing::Test {
    protected:
     void SetUp() override {
         ResizeHash(4);
-        savedMode = protocolMode;
-        protocolMode = Console;
+        savedMode = session.protocol;
+        session.protocol = Console;
         BeginTestSearch(Analyzing);
     }
     void TearDown() override {
         EndTestSearch();
-        protocolMode = savedMode;
+        session.protocol = savedMode;
     }
     int Search(const char* fen, int alpha, int beta, int depth) {
         EXPECT_TRUE(SetFromFen(root, fen)) << fen;

@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/commandloop.h"
+#include "frontend/options.h"
 #include "frontend/output.h"
-#include "frontend/startup.h"
+#include "frontend/session.h"
 #include "search_fixture.h"
 
 namespace {
@@ -35,11 +35,11 @@ std::string ResizeOutput(double megabytes) {
 class HashTable : public testing::Test {
    protected:
     void SetUp() override {
-        protocolMode = Console;
+        session.protocol = Console;
         pos = PositionFromFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
     }
     void TearDown() override {
-        protocolMode = Console;
+        session.protocol = Console;
         ResizeHash(32);
         hashAge = 0;
     }
@@ -60,7 +60,7 @@ TEST_F(HashTable, SizeLineAndEntryCount) {
         EXPECT_EQ(hashSize, 1u) << megabytes;
         ASSERT_NE(hashEntries, nullptr);
     }
-    protocolMode = Uci;
+    session.protocol = Uci;
     EXPECT_EQ(ResizeOutput(2), "");
     EXPECT_EQ(hashSize, 104857u);
 }

@@ -1,5 +1,6 @@
-// The commands of the test tools. Perft, the bench, the evaluation symmetry check and the EPD
-// runner each run as a job of the command loop; each command receives the whole line.
+// The commands of the diagnostics (beside the book's in bookcommands.h). Perft, the bench,
+// the evaluation symmetry check and the EPD runner each run as a job of the command loop;
+// each command receives the whole line.
 #pragma once
 
 void PerftJob(const char* line);

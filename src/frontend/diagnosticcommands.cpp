@@ -1,4 +1,4 @@
-#include "frontend/tools.h"
+#include "frontend/diagnosticcommands.h"
 
 #include <cstdio>
 #include <cstring>
@@ -10,39 +10,33 @@
 #include "diagnostics/evalcheck.h"
 #include "diagnostics/perft.h"
 #include "eval/evaluate.h"
-#include "frontend/commandloop.h"
 #include "frontend/input.h"
 #include "frontend/job.h"
 #include "frontend/output.h"
 #include "frontend/play.h"
+#include "frontend/session.h"
+#include "frontend/words.h"
 #include "search/searchthread.h"
 
 namespace {
 
-// Copies word number index of line (up to the next space, at most LineBufferSize - 1
-// characters) into buffer; false, with an empty buffer, when the line has no such word.
-bool CopyWord(const char* line, int index, char* buffer) {
+// Copies word number index of line into buffer, cut to LineBufferSize - 1 characters; false,
+// with an empty buffer, when the line has no such word.
+bool CopyWordAt(const char* line, int index, char (&buffer)[LineBufferSize]) {
     buffer[0] = '\0';
     const char* word = FindWord(line, index);
     if (!word) return false;
-    size_t length = strcspn(word, " ");
-    if (length > size_t(LineBufferSize - 1)) length = LineBufferSize - 1;
-    memcpy(buffer, word, length);
-    buffer[length] = '\0';
+    CopyWord(word, buffer, sizeof buffer);
     return true;
 }
 
-void MirrorTestCommand(const char* line) {
+// Runs on the worker, with a copy of the game position: the test leaves it as it found it.
+void MirrorTestCommand(const char* line, Position game) {
     char name[LineBufferSize];
     // One job runs at a time, so the main search's pawn cache is free for it.
-    if (CopyWord(line, 1, name)) {
-        MirrorTest(name, gamePosition, MainSearchThread().pawnTable, consoleSink);
+    if (CopyWordAt(line, 1, name)) {
+        MirrorTest(name, game, MainSearchThread().pawnTable, consoleSink);
     }
-}
-
-// Runs the command on the worker, with a copy of its line.
-void RunAsJob(JobKind kind, SearchState state, void (*command)(const char*), const char* line) {
-    StartJob(kind, state, [command, text = std::string(line)] { command(text.c_str()); });
 }
 
 }  // namespace
@@ -50,21 +44,28 @@ void RunAsJob(JobKind kind, SearchState state, void (*command)(const char*), con
 void PerftJob(const char* line) {
     const char* depthWord = FindWord(line, 1);
     int depth = LimitPerftDepth(depthWord ? ReadInt(depthWord) : 1, consoleSink);
-    StartJob(JobKind::Perft, NotSearching, [pos = gamePosition, depth] {
+    StartJob(JobKind::Perft, [pos = session.game, depth] {
         PerftCount count;
-        if (!CountRootMoves(pos, depth, count, consoleSink)) return;
+        if (!CountRootMoves(pos, depth, count, consoleSink)) return JobOutcome();
         // What comes after the totals is the loop's.
         CloseJobInput();
         PrintPerftTotals(count, consoleSink);
+        return JobOutcome();
     });
 }
 
 void BenchJob(const char* line) {
-    RunAsJob(JobKind::Bench, NotSearching, BenchCommand, line);
+    StartJob(JobKind::Bench, [text = std::string(line)] {
+        BenchCommand(text.c_str());
+        return JobOutcome();
+    });
 }
 
 void MirrorTestJob(const char* line) {
-    RunAsJob(JobKind::MirrorTest, NotSearching, MirrorTestCommand, line);
+    StartJob(JobKind::MirrorTest, [text = std::string(line), game = session.game] {
+        MirrorTestCommand(text.c_str(), game);
+        return JobOutcome();
+    });
 }
 
 void EpdTestJob(const char* line) {
@@ -86,12 +87,13 @@ void EpdTestJob(const char* line) {
     EpdSettings settings;
     settings.confirmations = count;
     settings.seconds = time;
-    settings.search = GameRequest(gamePosition, EpdTesting);
+    settings.search = GameRequest(session.game, EpdTesting);
     settings.show = ShowOnJobBoard;
-    StartJob(JobKind::Search, EpdTesting, [file, settings, name] {
+    StartJob(JobKind::EpdTest, [file, settings, name] {
         RunEpdSuite(file, settings, consoleSink);
         if (ferror(file)) Output("error reading %s\n", name.c_str());
         fclose(file);
+        return JobOutcome();
     });
 }
 
@@ -104,16 +106,16 @@ void BenchCommand(const char*) {
 
 void EvalCommand() {
     Output("eval = %d\n",
-           Evaluate(gamePosition, MainSearchThread().pawnTable, -Infinity, Infinity));
+           Evaluate(session.game, MainSearchThread().pawnTable, -Infinity, Infinity));
 }
 
 void ListCommand() {
-    PrintMoveList(gamePosition, consoleSink);
+    PrintMoveList(session.game, consoleSink);
 }
 
 void LoadPositionCommand(const char* line) {
     char name[LineBufferSize];
-    CopyWord(line, 1, name);
+    CopyWordAt(line, 1, name);
     const char* number = FindWord(line, 2);
-    LoadPositionLine(name, number ? ReadInt(number) : 1, gamePosition, consoleSink);
+    LoadPositionLine(name, number ? ReadInt(number) : 1, session.game, consoleSink);
 }

@@ -1,0 +1,8 @@
+#include "frontend/session.h"
+
+Session session;
+
+void ResetSession(Session& s) {
+    s = Session();
+    SetStartPosition(s.game);
+}
