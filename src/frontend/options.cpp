@@ -17,6 +17,7 @@
 #include "search/strength.h"
 #include "search/threadpool.h"
 #include "search/tt.h"
+#include "syzygy/tablebase.h"
 
 namespace {
 
@@ -53,6 +54,13 @@ const Option EngineRows[] = {
                 [](int32_t on) {
                     castlingText = on ? CastlingText::KingTakesRook : CastlingText::KingToItsSquare;
                 }),
+    StringOption("SyzygyPath", "", "SyzygyPath", SetTablebasePath),
+    SpinOption("SyzygyProbeDepth", 1, 1, 100, "SyzygyProbeDepth", false,
+               [](int32_t depth) { session.settings.tablebaseProbeDepth = depth; }),
+    CheckOption("Syzygy50MoveRule", true, "Syzygy50MoveRule",
+                [](int32_t on) { session.settings.tablebaseFiftyMoveRule = on != 0; }),
+    SpinOption("SyzygyProbeLimit", 7, 0, 7, "SyzygyProbeLimit", false,
+               [](int32_t pieces) { session.settings.tablebaseProbeLimit = pieces; }),
 };
 
 // UCI's word for the empty text.
@@ -258,6 +266,27 @@ void SetOptionCommand(const char* line) {
 void SetOptionValue(const char* name, const char* value) {
     for (const Option& option : EngineRows) {
         if (strcmp(option.name, name) == 0) ApplyOption(option, value, false);
+    }
+}
+
+namespace {
+
+// A folder or file left out is said as a notice (under UCI an info string).
+const TextSink NoticeSink{[](const char* text) { Notice("%s", text); }, nullptr};
+
+}  // namespace
+
+void SetTablebasePath(const std::string& path) {
+    TablebaseFiles found = InitTablebases(path.c_str(), &NoticeSink);
+    if (path.empty()) return;
+    if (session.protocol == Uci) {
+        Output("info string Found %d WDL and %d DTZ tablebase files (up to %d-man)\n",
+               found.wdlFiles, found.dtzFiles, found.largestPieces);
+    } else if (found.tables == 0) {
+        Output("tablebases: none found in %s\n", path.c_str());
+    } else {
+        Output("tablebases: %d found (%d WDL and %d DTZ files), up to %d pieces\n", found.tables,
+               found.wdlFiles, found.dtzFiles, found.largestPieces);
     }
 }
 

@@ -109,6 +109,9 @@ void SetOptionValue(const char* name, const char* value);
 // A new table of that size, with the size line (and a line when memory ran short): the Hash
 // option's setter.
 void SetHashSize(double megabytes);
+// The SyzygyPath option: finds the tables of the ':'-separated folders and says what it found
+// (nothing for an empty path, which frees the tables).
+void SetTablebasePath(const std::string& path);
 // Sets every option that has a Talun.ini key from the file's table, or to its start value
 // when the file lacks the key.
 void ApplyConfigOptions(const ConfigTable& config, OptionTable& table = engineOptions);

@@ -49,6 +49,10 @@ struct EngineSettings {
     StrengthLimit strength;
     // The Ponder option: the engine thinks on the opponent's time only when it is set.
     bool ponder = false;
+    // SyzygyProbeDepth, Syzygy50MoveRule and SyzygyProbeLimit: how the search uses the tables.
+    int32_t tablebaseProbeDepth = 1;
+    bool tablebaseFiftyMoveRule = true;
+    int32_t tablebaseProbeLimit = 7;
 };
 
 struct Session {

@@ -139,6 +139,8 @@ TEST_F(Options, XboardAnnouncesEveryRowInItsForm) {
             cut(" type check default true", " -check 1");
             cut(" type check default false", " -check 0");
             cut(" type button", " -button");
+            cut(" type string default <empty>", " -string ");
+            cut(" type string default ", " -string ");
             EXPECT_EQ(xboard[i], expected + "\"");
             // feature option="NAME -TYPE VALUE ..." -> option NAME=VALUE
             std::string body = xboard[i].substr(16, xboard[i].size() - 17);
