@@ -13,7 +13,8 @@
 #            seconds, from its seeds in fuzz/seeds/NAME and its corpus in build/fuzz/corpus/NAME.
 # make install [PREFIX=/usr/local]: the 64-bit engine (profile-guided) in PREFIX/bin, its
 #            book, the test suite and a PolyGlot settings file in PREFIX/share/talun (where
-#            the engine looks for its book when its working directory has none).
+#            the engine looks for its book when its working directory has none), the man
+#            page, the README, and xboard's plugin file and logo under PREFIX/share.
 JOBS ?= $(shell nproc)
 CONFIGS := 64 32 sanitize tsan
 FLAGS_64 :=
@@ -29,10 +30,7 @@ BASELINE ?= 24630d9
 BENCH_ROUNDS ?= 9
 PREFIX ?= /usr/local
 TALUN ?= build/pgo/talun
-FUZZ_SOURCES := $(filter-out src/frontend/main.cpp,$(shell find src -name '*.cpp')) fuzz/harness.cpp
-FUZZ_OBJECTS := $(patsubst %.cpp,build/fuzz/obj/%.o,$(FUZZ_SOURCES))
 FUZZ_TARGETS := $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
-FUZZ_SANITIZE := address,undefined -fno-sanitize-recover=all
 # Inputs longer than this are not tried: FEN texts are short, a position's move list runs to
 # thousands of plies, a session to hundreds of lines, a small table file to a few thousand
 # bytes, the other files to a few pages.
@@ -96,26 +94,29 @@ fuzz:
 		build/fuzz/$(target)_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=$(call FUZZ_MAX_LEN,$(target)) $(call FUZZ_OPTIONS,$(target)) \
 		-timeout=30 -print_final_stats=1 build/fuzz/corpus/$(target) fuzz/seeds/$(target) &&) true
 
-fuzz-build: $(addsuffix _fuzz,$(addprefix build/fuzz/,$(FUZZ_TARGETS)))
-
-# The engine is compiled once for all targets, with the coverage the fuzzer steers by and,
-# as in the sanitizer build, a full recount of the position after every make and unmake.
-build/fuzz/obj/%.o: %.cpp
-	@mkdir -p $(dir $@)
-	clang++ -std=c++17 -O1 -g -MMD -DTALUN_CHECK_POSITIONS -fsanitize=fuzzer-no-link,$(FUZZ_SANITIZE) -Isrc -c $< -o $@
-
-build/fuzz/%_fuzz: build/fuzz/obj/fuzz/%_fuzz.o $(FUZZ_OBJECTS)
-	clang++ -fsanitize=fuzzer,$(FUZZ_SANITIZE) -o $@ $^
-
--include $(shell find build/fuzz/obj -name '*.d' 2> /dev/null)
+# The build of CMake's TALUN_FUZZ option, with clang: the same sources as every build.
+fuzz-build:
+	cmake -S . -B build/fuzz -DTALUN_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	cmake --build build/fuzz -j $(JOBS) --target $(addsuffix _fuzz,$(FUZZ_TARGETS))
 
 install: deps
 	JOBS=$(JOBS) TARGETS=talun bash tools/pgo-build.sh build/pgo
 	$(MAKE) install-files
 
+# The man page, xboard's plugin file and logo go where Debian's engines put theirs, so that
+# man finds the page and xboard lists the engine in its engine dialogs.
 install-files:
-	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/talun
+	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/talun \
+		$(DESTDIR)$(PREFIX)/share/man/man6 $(DESTDIR)$(PREFIX)/share/doc/talun \
+		$(DESTDIR)$(PREFIX)/share/games/plugins/xboard $(DESTDIR)$(PREFIX)/share/games/plugins/logos
 	install -m 755 $(TALUN) $(DESTDIR)$(PREFIX)/bin/talun
 	install -m 644 data/book.txt tests/suites/tactics.epd $(DESTDIR)$(PREFIX)/share/talun
 	printf '[PolyGlot]\nEngineDir = %s\nEngineCommand = %s\n' $(PREFIX)/share/talun \
 		$(PREFIX)/bin/talun > $(DESTDIR)$(PREFIX)/share/talun/polyglot.ini
+	gzip -9n < docs/talun.6 > $(DESTDIR)$(PREFIX)/share/man/man6/talun.6.gz
+	chmod 644 $(DESTDIR)$(PREFIX)/share/man/man6/talun.6.gz
+	install -m 644 README.md $(DESTDIR)$(PREFIX)/share/doc/talun
+	printf 'plugin spec 0.0\n%s\nchess,fischerandom\n' $(PREFIX)/bin/talun \
+		> $(DESTDIR)$(PREFIX)/share/games/plugins/xboard/talun.eng
+	install -m 644 data/talun.png $(DESTDIR)$(PREFIX)/share/games/plugins/logos

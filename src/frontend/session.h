@@ -42,12 +42,12 @@ struct GoWords {
     MoveLine searchMoves;
 };
 
-// What the options set that the searches are asked for.
-struct EngineSettings {
+// What the options set that the searches are asked for: the settings every request copies
+// whole (UCI_LimitStrength, UCI_Elo and LimitKNPS as the strength, ...), MultiPV, which may
+// change while a search runs, and Ponder.
+struct EngineSettings : SearchSettings {
     int32_t multiPv = 1;
-    // UCI_LimitStrength, UCI_Elo and LimitKNPS.
-    StrengthLimit strength;
-    // The Ponder option: the engine thinks on the opponent's time only when it is set.
+    // The engine thinks on the opponent's time only when it is set.
     bool ponder = false;
     // SyzygyProbeDepth, Syzygy50MoveRule and SyzygyProbeLimit: how the search uses the tables.
     int32_t tablebaseProbeDepth = 1;
@@ -73,6 +73,9 @@ struct Session {
     uint64_t hintKey = 0;
     // The opponent's move a pondering job expects (0 when none ponders); set as it starts.
     Move expectedReply = 0;
+    // The last "position" line's FEN was refused: the game kept is not the one the interface
+    // means, so a UCI "go" on it answers the null move.
+    bool setUpRefused = false;
 };
 
 // The one session of the program.
