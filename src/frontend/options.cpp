@@ -34,10 +34,10 @@ void SetKnps(int32_t knps) {
 // Talun.ini does not set the option.
 const Option EngineRows[] = {
     // HashMB 0.001 is a table of 52 entries.
-    WithFractionsInConfig(SpinOption("Hash", 32, 1, 1024, "HashMB", false,
-                                     [](int32_t megabytes) { SetHashSize(megabytes); }),
-                          SetHashSize),
-    SpinOption("Threads", 1, 1, MaxThreadCount(), "Threads", false, SetThreadCount),
+    UciOnly(WithFractionsInConfig(SpinOption("Hash", 32, 1, 1024, "HashMB", false,
+                                             [](int32_t megabytes) { SetHashSize(megabytes); }),
+                                  SetHashSize)),
+    UciOnly(SpinOption("Threads", 1, 1, MaxThreadCount(), "Threads", false, SetThreadCount)),
     SpinOption("MultiPV", 1, 1, RootLineCount, nullptr, true,
                [](int32_t lines) {
                    session.settings.multiPv = lines;
@@ -51,12 +51,18 @@ const Option EngineRows[] = {
     ButtonOption("Clear Hash", ClearSearchMemory),
     SpinOption("Move Overhead", DefaultMoveOverheadMs, 0, 5000, "MoveOverhead", false,
                [](int32_t ms) { session.clock.moveOverheadMs = ms; }),
-    CheckOption("Ponder", false, nullptr, [](int32_t on) { session.settings.ponder = on != 0; }),
+    UciOnly(CheckOption("Ponder", false, nullptr,
+                        [](int32_t on) { session.settings.ponder = on != 0; })),
     // Chess960 moves castling as the king taking its own rook, in both directions.
-    CheckOption("UCI_Chess960", false, nullptr,
-                [](int32_t on) {
-                    castlingText = on ? CastlingText::KingTakesRook : CastlingText::KingToItsSquare;
-                }),
+    UciOnly(CheckOption("UCI_Chess960", false, nullptr,
+                        [](int32_t on) {
+                            castlingText =
+                                on ? CastlingText::KingTakesRook : CastlingText::KingToItsSquare;
+                        })),
+    CheckOption("OwnBook", true, "OwnBook", [](int32_t on) { session.settings.ownBook = on != 0; }),
+    // Interfaces set it while they analyse, when a book move would end the analysis at once.
+    UciOnly(CheckOption("UCI_AnalyseMode", false, nullptr,
+                        [](int32_t on) { session.settings.analyseMode = on != 0; })),
 };
 
 // UCI's word for the empty text.
@@ -299,6 +305,7 @@ void PrintOptions(OptionForm form, const OptionTable& table) {
     bool xboard = form == OptionForm::Xboard;
     for (size_t i = 0; i < table.count; ++i) {
         const Option& option = table.rows[i];
+        if (xboard && option.uciOnly) continue;
         bool fromConfig = i < table.configValues.size() && table.configValues[i];
         Output(xboard ? "feature option=\"%s " : "option name %s type ", option.name);
         PrintValue(form, option, fromConfig ? *table.configValues[i] : StartValue(option));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ namespace {
 struct Settings {
     uint64_t tableSize;
     int32_t multiPv, nps, moveOverhead;
-    bool limit, ponder;
+    bool limit, ponder, ownBook, analyseMode;
 
     static Settings Now() {
         return {hashSize,
@@ -32,11 +33,14 @@ struct Settings {
                 session.settings.strength.nps,
                 session.clock.moveOverheadMs,
                 session.settings.strength.on,
-                session.settings.ponder};
+                session.settings.ponder,
+                session.settings.ownBook,
+                session.settings.analyseMode};
     }
     bool operator==(const Settings& o) const {
         return tableSize == o.tableSize && multiPv == o.multiPv && nps == o.nps &&
-               moveOverhead == o.moveOverhead && limit == o.limit && ponder == o.ponder;
+               moveOverhead == o.moveOverhead && limit == o.limit && ponder == o.ponder &&
+               ownBook == o.ownBook && analyseMode == o.analyseMode;
     }
 };
 
@@ -142,15 +146,23 @@ TEST_F(Options, HashMbTakesFractionsAndReportsWhatItRefuses) {
     }
 }
 
-// xboard gets every row as a feature option with the same value and range, and sending
-// each back as "option NAME=VALUE" changes nothing.
-TEST_F(Options, XboardAnnouncesEveryRowInItsForm) {
-    for (const char* contents : {"", "HashMB 8\nUCI_Elo 2000\nUCI_LimitStrength 1\n"}) {
+// xboard gets every row but those its own commands set (memory, cores, hard, variant,
+// analyze) as a feature option with the same value and range, and sending each back as
+// "option NAME=VALUE" changes nothing.
+TEST_F(Options, XboardAnnouncesTheRowsItHasNoCommandFor) {
+    const std::vector<std::string> setByXboard = {"Hash", "Threads", "Ponder", "UCI_Chess960",
+                                                  "UCI_AnalyseMode"};
+    for (const char* contents : {"", "HashMB 8\nUCI_Elo 2000\nUCI_LimitStrength 1\nOwnBook 0\n"}) {
         ConfigFile config(contents);
         ApplyConfigOptions(config.table);
         Settings atStart = Settings::Now();
-        std::vector<std::string> uci = PrintedOptions(),
-                                 xboard = PrintedOptions(OptionForm::Xboard);
+        std::vector<std::string> uci, xboard = PrintedOptions(OptionForm::Xboard);
+        for (const std::string& line : PrintedOptions()) {
+            std::string name = line.substr(12, line.find(" type ") - 12);
+            if (std::find(setByXboard.begin(), setByXboard.end(), name) == setByXboard.end()) {
+                uci.push_back(line);
+            }
+        }
         ASSERT_EQ(xboard.size(), uci.size());
         for (size_t i = 0; i < uci.size(); ++i) {
             // option name NAME type spin default D min A max B
