@@ -44,11 +44,14 @@ struct GoWords {
 
 // What the options set that the searches are asked for: the settings every request copies
 // whole (UCI_LimitStrength, UCI_Elo and LimitKNPS as the strength, ...), MultiPV, which may
-// change while a search runs, and Ponder.
+// change while a search runs, Ponder, and the book switches a game move reads.
 struct EngineSettings : SearchSettings {
     int32_t multiPv = 1;
     // The engine thinks on the opponent's time only when it is set.
     bool ponder = false;
+    // OwnBook, and UCI_AnalyseMode, which keeps the book shut while it is set.
+    bool ownBook = true;
+    bool analyseMode = false;
 };
 
 struct Session {
