@@ -24,6 +24,9 @@ struct Option {
     bool duringSearch;                // may change while a search runs
     bool uciOnly;                     // not announced to xboard, whose own commands set it
     void (*setNumber)(int32_t);       // a check (0 or 1) and a spin
+    // A spin whose Talun.ini value may be a decimal fraction takes it here (nullptr: whole
+    // numbers only, through setNumber).
+    void (*setFraction)(double);
     void (*setText)(const std::string&);
     void (*press)();  // a button
 };
@@ -54,6 +57,11 @@ constexpr Option SpinOption(const char* name, int32_t start, int32_t min, int32_
     row.max = max;
     row.setNumber = set;
     return row;
+}
+// The spin with a setter for the fractions Talun.ini may give it.
+constexpr Option WithFractionsInConfig(Option spin, void (*set)(double)) {
+    spin.setFraction = set;
+    return spin;
 }
 constexpr Option ButtonOption(const char* name, void (*press)()) {
     Option row = OptionRow(name, OptionType::Button, nullptr, false);
@@ -117,6 +125,9 @@ void SetOptionValue(const char* name, const char* value);
 // A new table of that size, with the size line (and a line when memory ran short): the Hash
 // option's setter.
 void SetHashSize(double megabytes);
+// The SyzygyPath option: finds the tables of the ':'-separated folders and says what it found
+// (nothing for an empty path, which frees the tables).
+void SetTablebasePath(const std::string& path);
 // Sets every option that has a Talun.ini key from the file's table, or to its start value
 // when the file lacks the key.
 void ApplyConfigOptions(const ConfigTable& config, OptionTable& table = engineOptions);

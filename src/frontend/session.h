@@ -80,6 +80,7 @@ struct Session {
 // The one session of the program.
 extern Session session;
 
-// A new session, the game at the start position; the options' values stay in their own
-// owners.
+// A new session: the game at the start position, every field as at start before Talun.ini
+// is read. What options set outside the session (the table, the threads, how castling is
+// written) stays.
 void ResetSession(Session& s);

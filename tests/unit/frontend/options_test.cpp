@@ -11,6 +11,7 @@
 #include "board/position.h"
 #include "config_file.h"
 #include "frontend/commandloop.h"
+#include "frontend/output.h"
 #include "frontend/session.h"
 #include "frontend/timecontrol.h"
 #include "search/searchstate.h"
@@ -111,6 +112,40 @@ TEST_F(Options, SendingTheAnnouncedDefaultsChangesNothing) {
     }
 }
 
+// HashMB is a number of megabytes, fractions too; whatever the file says, a table is made and
+// what is refused is said.
+TEST_F(Options, HashMbTakesFractionsAndReportsWhatItRefuses) {
+    struct Case {
+        const char* contents;
+        uint64_t entries;
+        int announced;
+        const char* notice;
+    } cases[] = {
+        {"HashMB 0.001\n", 52, 1, ""},
+        {"HashMB 0.5\n", 26214, 1, ""},
+        {"HashMB 2.5\n", 131072, 3, ""},
+        {"HashMB 8\n", 419430, 8, ""},
+        {"HashMB .25\n", 13107, 1, ""},
+        {"HashMB 0\n", 52428, 1, "info string HashMB: 0 is not above 0, 1 is used\n"},
+        {"HashMB -5\n", 52428, 1, "info string HashMB: -5 is not above 0, 1 is used\n"},
+        {"HashMB x\n", 1677721, 32, "info string HashMB: x is not a number\n"},
+        {"HashMB 1.2.3\n", 1677721, 32, "info string HashMB: 1.2.3 is not a number\n"},
+        {"HashMB 1e3\n", 1677721, 32, "info string HashMB: 1e3 is not a number\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contents);
+        ConfigFile config(c.contents);
+        testing::internal::CaptureStdout();
+        ApplyConfigOptions(config.table);
+        FlushOutput();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.notice);
+        EXPECT_EQ(hashSize, c.entries);
+        std::vector<std::string> lines = PrintedOptions();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(AnnouncedNumber(lines[0], "default"), c.announced) << lines[0];
+    }
+}
+
 // xboard gets every row but those its own commands set (memory, cores, hard, variant,
 // analyze) as a feature option with the same value and range, and sending each back as
 // "option NAME=VALUE" changes nothing.
@@ -144,6 +179,8 @@ TEST_F(Options, XboardAnnouncesTheRowsItHasNoCommandFor) {
             cut(" type check default true", " -check 1");
             cut(" type check default false", " -check 0");
             cut(" type button", " -button");
+            cut(" type string default <empty>", " -string ");
+            cut(" type string default ", " -string ");
             EXPECT_EQ(xboard[i], expected + "\"");
             // feature option="NAME -TYPE VALUE ..." -> option NAME=VALUE
             std::string body = xboard[i].substr(16, xboard[i].size() - 17);
