@@ -29,10 +29,7 @@ BASELINE ?= 24630d9
 BENCH_ROUNDS ?= 9
 PREFIX ?= /usr/local
 TALUN ?= build/pgo/talun
-FUZZ_SOURCES := $(filter-out src/frontend/main.cpp,$(shell find src -name '*.cpp')) fuzz/harness.cpp
-FUZZ_OBJECTS := $(patsubst %.cpp,build/fuzz/obj/%.o,$(FUZZ_SOURCES))
 FUZZ_TARGETS := $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
-FUZZ_SANITIZE := address,undefined -fno-sanitize-recover=all
 # Inputs longer than this are not tried: FEN texts are short, a position's move list runs to
 # thousands of plies, a session to hundreds of lines, a small table file to a few thousand
 # bytes, the other files to a few pages.
@@ -96,18 +93,11 @@ fuzz:
 		build/fuzz/$(target)_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=$(call FUZZ_MAX_LEN,$(target)) $(call FUZZ_OPTIONS,$(target)) \
 		-timeout=30 -print_final_stats=1 build/fuzz/corpus/$(target) fuzz/seeds/$(target) &&) true
 
-fuzz-build: $(addsuffix _fuzz,$(addprefix build/fuzz/,$(FUZZ_TARGETS)))
-
-# The engine is compiled once for all targets, with the coverage the fuzzer steers by and,
-# as in the sanitizer build, a full recount of the position after every make and unmake.
-build/fuzz/obj/%.o: %.cpp
-	@mkdir -p $(dir $@)
-	clang++ -std=c++17 -O1 -g -MMD -DTALUN_CHECK_POSITIONS -fsanitize=fuzzer-no-link,$(FUZZ_SANITIZE) -Isrc -c $< -o $@
-
-build/fuzz/%_fuzz: build/fuzz/obj/fuzz/%_fuzz.o $(FUZZ_OBJECTS)
-	clang++ -fsanitize=fuzzer,$(FUZZ_SANITIZE) -o $@ $^
-
--include $(shell find build/fuzz/obj -name '*.d' 2> /dev/null)
+# The build of CMake's TALUN_FUZZ option, with clang: the same sources as every build.
+fuzz-build:
+	cmake -S . -B build/fuzz -DTALUN_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	cmake --build build/fuzz -j $(JOBS) --target $(addsuffix _fuzz,$(FUZZ_TARGETS))
 
 install: deps
 	JOBS=$(JOBS) TARGETS=talun bash tools/pgo-build.sh build/pgo

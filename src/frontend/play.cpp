@@ -250,7 +250,7 @@ SearchRequest GameRequest(const Position& root, SearchState kind) {
     request.multiPV = session.settings.multiPv;
     request.mateGoal = session.go.mateGoal;
     request.rootMoves = session.go.searchMoves;
-    request.strength = session.settings.strength;
+    static_cast<SearchSettings&>(request) = session.settings;
     request.hooks = FrontEndHooks;
     request.clockStarted = true;
     return request;

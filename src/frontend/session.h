@@ -42,12 +42,12 @@ struct GoWords {
     MoveLine searchMoves;
 };
 
-// What the options set that the searches are asked for.
-struct EngineSettings {
+// What the options set that the searches are asked for: the settings every request copies
+// whole (UCI_LimitStrength, UCI_Elo and LimitKNPS as the strength, ...), MultiPV, which may
+// change while a search runs, and Ponder.
+struct EngineSettings : SearchSettings {
     int32_t multiPv = 1;
-    // UCI_LimitStrength, UCI_Elo and LimitKNPS.
-    StrengthLimit strength;
-    // The Ponder option: the engine thinks on the opponent's time only when it is set.
+    // The engine thinks on the opponent's time only when it is set.
     bool ponder = false;
 };
 

@@ -42,7 +42,7 @@ void AdoptRequest(const SearchRequest& request) {
     if (!hit) sharedSearch.request.limits = request.limits;
     if (request.kind != Pondering) searchState = request.kind;
     sharedSearch.request.mateGoal = request.mateGoal;
-    sharedSearch.request.strength = request.strength;
+    static_cast<SearchSettings&>(sharedSearch.request) = request;
     sharedSearch.request.hooks = request.hooks;
     sharedSearch.request.multiPV = request.multiPV;
     FilterRootMoves(request);

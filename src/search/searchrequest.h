@@ -10,7 +10,8 @@
 #include "search/searchstate.h"
 #include "search/sharedsearch.h"
 
-struct SearchRequest {
+// The settings of the engine's options that the search reads are its base.
+struct SearchRequest : SearchSettings {
     // With the game that led to it, for the repetitions.
     Position root;
     // A pondering search is begun by its job, which may see the ponder hit before the search
@@ -22,7 +23,6 @@ struct SearchRequest {
     int32_t mateGoal = 0;
     // When not empty, the root searches only these moves.
     MoveLine rootMoves;
-    StrengthLimit strength;
     SearchHooks hooks = QuietHooks;
     // The table is emptied first; the ordering tables always are.
     bool clearTable = false;

@@ -43,14 +43,20 @@ struct StrengthLimit {
     int32_t nps = 2000000;
 };
 
+// What the engine's options ask of every search. The front end keeps one (its settings are
+// one), each request is one, and AdoptRequest copies it whole into the search in progress:
+// an option the search reads is one field here.
+struct SearchSettings {
+    StrengthLimit strength;
+};
+
 // The request of the search in progress (or of the last one) as all its threads read it;
 // AdoptRequest (searchrequest.h) sets it.
-struct AdoptedRequest {
+struct AdoptedRequest : SearchSettings {
     // The main search alone reads the time limits, and extends them; the ponder hit sets them
     // while the search, pondering, leaves them alone. The front end keeps what they end as.
     SearchLimits limits = {0, 0, 0, 0, 0, 0};
     int32_t mateGoal = 0;
-    StrengthLimit strength;
     SearchHooks hooks = QuietHooks;
     // The request's moves among the root's, in generation order: the root searches these
     // instead of generating its moves, when filtered.

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Runs one transcript: CASE.in is piped into the engine in a fresh working directory that
-# holds the files of CASE.dir (if any); the output, passed through CASE.sed when present
+# holds the files of CASE.dir (if any; a link there, to a fixture another test shares, is
+# copied as the file it names); the output, passed through CASE.sed when present
 # (to mask run-dependent fields such as times, and output another case pins: the option
 # list is pinned in uci_options and, in xboard's form, in xboard), must equal CASE.out byte
 # for byte. A line "@wait [N] REGEX" of CASE.in is not sent: the lines after it wait until
@@ -15,7 +16,7 @@ case_base=$2
 driver=$(cd "$(dirname "$0")" && pwd)/drive.py
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-if [ -d "$case_base.dir" ]; then cp -r "$case_base.dir/." "$work/"; fi
+if [ -d "$case_base.dir" ]; then cp -rL "$case_base.dir/." "$work/"; fi
 mkdir -p "$work/.engine/bin"
 cp "$engine" "$work/.engine/bin/talun"
 engine="$work/.engine/bin/talun"

@@ -8,9 +8,9 @@
 
 #include "board/position.h"
 #include "board/san.h"
-#include "frontend/session.h"
 #include "frontend/output.h"
 #include "frontend/play.h"
+#include "frontend/session.h"
 #include "search/searchrequest.h"
 #include "search/searchstate.h"
 #include "search/sharedsearch.h"
@@ -21,15 +21,10 @@ namespace {
 class EpdRunner : public ::testing::Test {
    protected:
     void SetUp() override {
-        savedMode = session.protocol;
-        savedPosition = session.game;
+        ResetSession(session);
         ResizeHash(4);
-        session.protocol = Console;
     }
-    void TearDown() override {
-        session.protocol = savedMode;
-        session.game = savedPosition;
-    }
+    void TearDown() override { ResetSession(session); }
 
     // The runner prints through the front end's iteration report.
     static EpdSettings Settings(int confirmations, double seconds) {
@@ -65,9 +60,6 @@ class EpdRunner : public ::testing::Test {
         }
         return result;
     }
-
-    ProtocolMode savedMode;
-    Position savedPosition;
 };
 
 const std::string MateInOne = "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - ";

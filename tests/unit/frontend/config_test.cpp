@@ -95,14 +95,11 @@ TEST(StrengthSettings, RatingSpeedAndKnpsOverride) {
         {"UCI_LimitStrength TRUE\nUCI_Elo 2100\n", true, 200000},
         {"UCI_LimitStrength false\n", false, 2000000},
     };
-    bool savedLimit = session.settings.strength.on;
-    int32_t savedNps = session.settings.strength.nps;
     for (const Case& c : cases) {
         ConfigFile config(c.contents);
         ApplyConfigOptions(config.table);
         EXPECT_EQ(session.settings.strength.on, c.limit) << c.contents;
         EXPECT_EQ(session.settings.strength.nps, c.nps) << c.contents;
     }
-    session.settings.strength.on = savedLimit;
-    session.settings.strength.nps = savedNps;
+    ResetSession(session);
 }

@@ -42,22 +42,15 @@ struct Settings {
 class Options : public ::testing::Test {
    protected:
     void SetUp() override {
-        saved = Settings::Now();
-        savedMode = session.protocol;
+        ResetSession(session);
         session.protocol = Uci;  // no table size lines
-        session.settings.multiPv = 1;
-        session.settings.ponder = false;
     }
     void TearDown() override {
         ConfigTable empty{};
         ApplyConfigOptions(empty);
-        session.settings.multiPv = saved.multiPv;
-        session.settings.ponder = saved.ponder;
-        session.protocol = savedMode;
+        ResetSession(session);
         castlingText = CastlingText::KingToItsSquare;
     }
-    Settings saved;
-    ProtocolMode savedMode;
 };
 
 std::vector<std::string> PrintedOptions(OptionForm form = OptionForm::Uci) {
@@ -302,20 +295,19 @@ const Option TextRows[] = {
 class TextOptions : public ::testing::Test {
    protected:
     void SetUp() override {
-        savedMode = session.protocol;
+        ResetSession(session);
         session.protocol = Uci;
         ConfigTable empty{};
         ApplyConfigOptions(empty, table);
         logFile = "";
     }
-    void TearDown() override { session.protocol = savedMode; }
+    void TearDown() override { ResetSession(session); }
     std::string Printed(OptionForm form) {
         testing::internal::CaptureStdout();
         PrintOptions(form, table);
         return testing::internal::GetCapturedStdout();
     }
     OptionTable table = {TextRows, std::size(TextRows), {}};
-    ProtocolMode savedMode;
 };
 
 }  // namespace

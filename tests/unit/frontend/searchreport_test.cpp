@@ -20,7 +20,7 @@ class SearchOutput : public ::testing::Test {
    protected:
     void SetUp() override {
         ResizeHash(4);
-        savedMode = session.protocol;
+        ResetSession(session);
         savedMultiPv = sharedSearch.request.multiPV;
         savedNodes = Thread().nodes;
         Thread().selDepth = 0;
@@ -31,7 +31,7 @@ class SearchOutput : public ::testing::Test {
         }
     }
     void TearDown() override {
-        session.protocol = savedMode;
+        ResetSession(session);
         ChangeMultiPv(savedMultiPv);
         Thread().nodes = savedNodes;
         Thread().bestLine.clear();
@@ -87,7 +87,6 @@ class SearchOutput : public ::testing::Test {
         Thread().rootLines[slot].score = score;
     }
 
-    ProtocolMode savedMode;
     int32_t savedMultiPv;
     uint64_t savedNodes;
 };

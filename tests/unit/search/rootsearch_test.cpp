@@ -19,13 +19,12 @@ class RootSearchTest : public ::testing::Test {
    protected:
     void SetUp() override {
         ResizeHash(4);
-        savedMode = session.protocol;
-        session.protocol = Console;
+        ResetSession(session);
         BeginTestSearch(Analyzing);
     }
     void TearDown() override {
         EndTestSearch();
-        session.protocol = savedMode;
+        ResetSession(session);
     }
     int Search(const char* fen, int alpha, int beta, int depth) {
         EXPECT_TRUE(SetFromFen(root, fen)) << fen;
@@ -37,7 +36,6 @@ class RootSearchTest : public ::testing::Test {
         return filled;
     }
     Position root;
-    ProtocolMode savedMode;
 };
 
 }  // namespace
