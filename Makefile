@@ -13,7 +13,8 @@
 #            seconds, from its seeds in fuzz/seeds/NAME and its corpus in build/fuzz/corpus/NAME.
 # make install [PREFIX=/usr/local]: the 64-bit engine (profile-guided) in PREFIX/bin, its
 #            book, the test suite and a PolyGlot settings file in PREFIX/share/talun (where
-#            the engine looks for its book when its working directory has none).
+#            the engine looks for its book when its working directory has none), the man
+#            page, the README, and xboard's plugin file and logo under PREFIX/share.
 JOBS ?= $(shell nproc)
 CONFIGS := 64 32 sanitize tsan
 FLAGS_64 :=
@@ -103,9 +104,19 @@ install: deps
 	JOBS=$(JOBS) TARGETS=talun bash tools/pgo-build.sh build/pgo
 	$(MAKE) install-files
 
+# The man page, xboard's plugin file and logo go where Debian's engines put theirs, so that
+# man finds the page and xboard lists the engine in its engine dialogs.
 install-files:
-	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/talun
+	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/talun \
+		$(DESTDIR)$(PREFIX)/share/man/man6 $(DESTDIR)$(PREFIX)/share/doc/talun \
+		$(DESTDIR)$(PREFIX)/share/games/plugins/xboard $(DESTDIR)$(PREFIX)/share/games/plugins/logos
 	install -m 755 $(TALUN) $(DESTDIR)$(PREFIX)/bin/talun
 	install -m 644 data/book.txt tests/suites/tactics.epd $(DESTDIR)$(PREFIX)/share/talun
 	printf '[PolyGlot]\nEngineDir = %s\nEngineCommand = %s\n' $(PREFIX)/share/talun \
 		$(PREFIX)/bin/talun > $(DESTDIR)$(PREFIX)/share/talun/polyglot.ini
+	gzip -9n < docs/talun.6 > $(DESTDIR)$(PREFIX)/share/man/man6/talun.6.gz
+	chmod 644 $(DESTDIR)$(PREFIX)/share/man/man6/talun.6.gz
+	install -m 644 README.md $(DESTDIR)$(PREFIX)/share/doc/talun
+	printf 'plugin spec 0.0\n%s\nchess,fischerandom\n' $(PREFIX)/bin/talun \
+		> $(DESTDIR)$(PREFIX)/share/games/plugins/xboard/talun.eng
+	install -m 644 data/talun.png $(DESTDIR)$(PREFIX)/share/games/plugins/logos

@@ -8,6 +8,9 @@ command -v file > /dev/null || missing+=(file)
 # The SPRT tool, its tests, the hostile-session script test and the transcript driver
 # (tests/e2e/drive.py).
 command -v python3 > /dev/null || missing+=(python3)
+# The install test renders the man page.
+command -v groff > /dev/null || missing+=(groff-base)
+command -v man > /dev/null || missing+=(man-db)
 # A test builds the engine in a fresh clone of the source.
 command -v git > /dev/null || missing+=(git)
 [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(libgtest-dev)

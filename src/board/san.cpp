@@ -103,3 +103,55 @@ Move ParseMove(const char* text, Position& pos) {
     }
     return 0;
 }
+
+namespace {
+
+bool IsFileLetter(char c) {
+    return c >= 'a' && c <= 'h';
+}
+bool IsRankDigit(char c) {
+    return c >= '1' && c <= '8';
+}
+bool IsPromotionLetter(char c) {
+    return c != '\0' && strchr("qrbnQRBN", c);
+}
+
+// Nf3, Nbd7, R1e2, Qh4xe1: the piece, its optional file, rank and capture mark, in that
+// order, then the destination.
+bool HasPieceMoveShape(const char* text, size_t length) {
+    if (length < 3 || !strchr("KQRBN", text[0])) return false;
+    size_t destination = length - 2;
+    if (!IsFileLetter(text[destination]) || !IsRankDigit(text[destination + 1])) return false;
+    size_t i = 1;
+    if (i < destination && IsFileLetter(text[i])) ++i;
+    if (i < destination && IsRankDigit(text[i])) ++i;
+    if (i < destination && text[i] == 'x') ++i;
+    return i == destination;
+}
+
+// e4, exd5, e8=Q, e8Q, dxe8=N.
+bool HasPawnMoveShape(const char* text, size_t length) {
+    size_t i = 0;
+    if (i == length || !IsFileLetter(text[i++])) return false;
+    if (i + 1 < length && text[i] == 'x' && IsFileLetter(text[i + 1])) i += 2;
+    if (i == length || !IsRankDigit(text[i++])) return false;
+    if (i < length && text[i] == '=') ++i;
+    if (i < length && IsPromotionLetter(text[i])) return i + 1 == length;
+    return i == length && text[i - 1] != '=';
+}
+
+}  // namespace
+
+bool HasMoveShape(const char* text) {
+    size_t length = strcspn(text, " ");
+    while (length > 0 && strchr("+#!?", text[length - 1])) --length;
+    if ((length == 3 && strncmp(text, "O-O", 3) == 0) ||
+        (length == 5 && strncmp(text, "O-O-O", 5) == 0)) {
+        return true;
+    }
+    if ((length == 4 || (length == 5 && IsPromotionLetter(text[4]))) && IsFileLetter(text[0]) &&
+        IsRankDigit(text[1]) && IsFileLetter(text[2]) && IsRankDigit(text[3])) {
+        return true;
+    }
+    return HasPieceMoveShape(text, length) || HasPawnMoveShape(text, length);
+}

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <regex>
 #include <string>
 
 #include "board/position.h"
@@ -120,15 +119,6 @@ void HelpCommand(const char*) {
     }
 }
 
-// True when the text's first word has the shape of a move: coordinates (e2e4, e7e8q), SAN
-// (Nf3, exd5, e8=Q, Rad1, O-O) with any check or annotation marks after it.
-bool ReadsAsMove(const char* text) {
-    static const std::regex shape(
-        "(O-O(-O)?|[a-h][1-8][a-h][1-8][qrbnQRBN]?|[KQRBN][a-h]?[1-8]?x?[a-h][1-8]|"
-        "[a-h](x[a-h])?[1-8](=?[QRBNqrbn])?)[+#!?]*");
-    return std::regex_match(std::string(text, strcspn(text, " ")), shape);
-}
-
 void PrintPrompt() {
     Output("%s(%d): ", session.game.sideToMove == White ? "White" : "Black",
            session.game.ply / 2 + 1);
@@ -147,7 +137,7 @@ void Dispatch(const char* line) {
     }
     if (const Command* command = FindCommand(line)) {
         command->handler(line);
-    } else if (ReadsAsMove(line)) {
+    } else if (HasMoveShape(line)) {
         RefuseMove(line);
     } else if (session.protocol == Console) {
         Output("Unknown command: %s\n", line);

@@ -68,6 +68,14 @@ void Notice(const char* format, ...) {
     Output("%s%s", session.protocol == Uci ? "info string " : "", text);
 }
 
+void ReportRefusedSetUp(const char* reason) {
+    if (session.protocol == Xboard) {
+        Output("tellusererror Illegal position\n");
+    } else {
+        Notice("Illegal position: %s\n", reason);
+    }
+}
+
 std::string QuotedWord(const char* text) {
     constexpr size_t Longest = 40;
     size_t length = strcspn(text, " ");

@@ -24,6 +24,10 @@ void Output(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Notice(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The word at text (up to a space or the end) for a message, cut short when it is long.
 std::string QuotedWord(const char* text);
+// A set-up the FEN reader refused, for the reason given: xboard hears its protocol's
+// "tellusererror Illegal position", UCI an info string with the reason, the console the
+// reason.
+void ReportRefusedSetUp(const char* reason);
 // Bold on or off at a terminal; never logged.
 void Highlight(bool on);
 // Output and Highlight, for the code below the front end.

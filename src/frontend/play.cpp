@@ -31,6 +31,8 @@ struct MoveJob {
     SearchRequest request;  // of the game position
     ProtocolMode protocol;
     bool infinite;  // UCI's "go infinite"
+    // The interface's set-up was refused: UCI's answer is the null move, found at once.
+    bool setUpRefused;
 };
 
 // True when the search may not announce its move before "stop" (or, when pondering,
@@ -182,10 +184,12 @@ void PonderOnOpponentsTime(Move expected) {
 JobOutcome Think(const MoveJob& job) {
     JobOutcome outcome;
     Position game = job.request.root;
-    if (const char* result = FinishedGameResult(game, job.protocol)) {
+    bool refused = job.protocol == Uci && job.setUpRefused;
+    const char* gameResult = refused ? nullptr : FinishedGameResult(game, job.protocol);
+    if (gameResult || refused) {
         // UCI requires an answer to every "go"; 0000 is its null move.
         if (job.protocol != Uci) CloseJobInput();
-        Output("%s\n", result);
+        if (gameResult) Output("%s\n", gameResult);
         if (job.protocol == Uci) {
             if (AwaitsStop(job))
                 AwaitLineEffect([&job] { return sharedSearch.stop != NoStop || !AwaitsStop(job); });
@@ -266,7 +270,8 @@ void StartThinking() {
     bool ponder = session.protocol == Uci && session.go.ponder;
     session.go.ponder = false;
     SearchState kind = ponder ? Pondering : Thinking;
-    MoveJob move = {GameRequest(session.game, kind), session.protocol, session.go.infinite};
+    MoveJob move = {GameRequest(session.game, kind), session.protocol, session.go.infinite,
+                    session.setUpRefused};
     // A "searchmoves" list belongs to its own "go": no later search may see it.
     session.go.searchMoves.clear();
     StartJob(ponder ? JobKind::Ponder : JobKind::GameMove, [move] { return Think(move); });

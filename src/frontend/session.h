@@ -69,6 +69,9 @@ struct Session {
     uint64_t hintKey = 0;
     // The opponent's move a pondering job expects (0 when none ponders); set as it starts.
     Move expectedReply = 0;
+    // The last "position" line's FEN was refused: the game kept is not the one the interface
+    // means, so a UCI "go" on it answers the null move.
+    bool setUpRefused = false;
 };
 
 // The one session of the program.

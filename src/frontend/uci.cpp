@@ -31,14 +31,20 @@ void PlayMoves(const char* line, int first) {
 }
 
 // The FEN is the text from the word after "fen" up to the word "moves" or the end, however
-// the words are spaced. A text the reader refuses leaves the position and plays no moves.
+// the words are spaced. A text the reader refuses is reported and leaves the position as
+// it was, with no moves played.
 void SetPositionFromFen(const char* fenWord) {
     const char* start = FindWord(fenWord, 1);
     const char* moves = start;
     while (moves && !WordIs(moves, "moves")) moves = FindWord(moves, 1);
     std::string fen =
         start ? std::string(start, moves ? size_t(moves - start) : strlen(start)) : "";
-    if (!SetFromFen(session.game, fen.c_str())) return;
+    const char* refusal = nullptr;
+    session.setUpRefused = !SetFromFen(session.game, fen.c_str(), &refusal);
+    if (session.setUpRefused) {
+        ReportRefusedSetUp(refusal);
+        return;
+    }
     if (moves) PlayMoves(moves, 1);
 }
 
@@ -66,6 +72,7 @@ void PositionCommand(const char* line) {
     if (!kind) return;
     if (WordIs(kind, "startpos")) {
         SetStartPosition(session.game);
+        session.setUpRefused = false;
         PlayMoves(line, 3);
     } else if (WordIs(kind, "fen")) {
         SetPositionFromFen(kind);

@@ -116,7 +116,8 @@ void RemoveCommand(const char*) {
 void SetboardCommand(const char* line) {
     // A bare "setboard" has no text; the empty text is refused and the position kept.
     const char* fen = strlen(line) >= SetboardTextStart ? line + SetboardTextStart : "";
-    SetFromFen(session.game, fen);
+    const char* refusal = nullptr;
+    if (!SetFromFen(session.game, fen, &refusal)) ReportRefusedSetUp(refusal);
 }
 
 void PingCommand(const char* line) {

@@ -569,6 +569,23 @@ TEST(San, WritesAndReadsMoves) {
     EXPECT_FALSE(MakeMove(pinnedBishop, illegal));
 }
 
+// The shape decides whether a line that is no legal move is answered as an illegal move or
+// as an unknown command; it looks at the first word only.
+TEST(San, MoveShapeOfTheFirstWord) {
+    for (const char* shaped :
+         {"e2e4",   "e7e8q",  "a7a8N", "h1a8",  "e4",           "exd5", "e8=Q",  "e8Q",
+          "dxe8=n", "Nf3",    "Nbd7",  "R1e2",  "Qh4xe1",       "Kxe2", "Bxc6+", "O-O",
+          "O-O-O",  "O-O-O#", "e4!?",  "Qd8??", "Nf3 and more", "e2e5", "a1a1"}) {
+        EXPECT_TRUE(HasMoveShape(shaped)) << shaped;
+    }
+    for (const char* unshaped : {"",        "+",   "new",   "e9",    "i4",     "e2e4k",
+                                 "e7e8qq",  "e8=", "e8=K",  "exd",   "xd5",    "Nf",
+                                 "Pe4",     "nf3", "Nbd7x", "N1bd7", "Nxbd7",  "0-0",
+                                 "O-O-O-O", "O-",  "e4-e5", " e4",   "e2e4\t", "quit"}) {
+        EXPECT_FALSE(HasMoveShape(unshaped)) << unshaped;
+    }
+}
+
 struct PerftCase {
     const char* fen;
     int depth;

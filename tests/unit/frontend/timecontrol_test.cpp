@@ -270,6 +270,26 @@ TEST_F(TimeControl, NoMoveTakesMoreThanItsShareOfTheClock) {
     }
 }
 
+// The README's example, 5 min + 2 s with 315.31 s left: each failed iteration extends the
+// limits by half the hard limit in force, until the ceiling or the ten-hard-limits rule stops it.
+TEST_F(TimeControl, FailedIterationsExtendUpToTheCeiling) {
+    session.clock.incrementMs = 2000;
+    TimeBudget(315310, 0);
+    struct Step {
+        bool extended;
+        int32_t hard, soft;
+    } steps[] = {{true, 26647, 17764}, {true, 33491, 24608}, {false, 33491, 24608}};
+    SearchLimits& limits = session.nextMove;
+    EXPECT_EQ(limits.hardMs, 17765);
+    EXPECT_EQ(limits.softMs, 8882);
+    EXPECT_EQ(limits.ceilingMs, 33491);
+    for (const Step& step : steps) {
+        EXPECT_EQ(ExtendTimeAfterFailure(limits), step.extended);
+        EXPECT_EQ(limits.hardMs, step.hard);
+        EXPECT_EQ(limits.softMs, step.soft);
+    }
+}
+
 TEST_F(TimeControl, MoveOverheadIsNeverPlannedFor) {
     int32_t saved = session.clock.moveOverheadMs;
     session.clock.moveOverheadMs = 500;

@@ -16,6 +16,7 @@
 #include "board/position.h"
 #include "board/san.h"
 #include "frontend/options.h"
+#include "frontend/output.h"
 #include "frontend/searchreport.h"
 #include "frontend/session.h"
 #include "frontend/timecontrol.h"
@@ -431,4 +432,46 @@ TEST_F(UciCommands, MultiPvThreePrintsThreeLinesBestFirst) {
         EXPECT_LE(score, previous) << lines[k];
         previous = score;
     }
+}
+
+// A refused set-up is reported in each protocol's way and leaves the game as it was; a UCI
+// "position" line remembers the refusal (its "go" answers the null move) until the next one
+// is read.
+TEST_F(UciCommands, RefusedSetUpsAreReportedAndKeepTheGame) {
+    struct Case {
+        ProtocolMode protocol;
+        void (*command)(const char*);
+        const char* line;
+        const char* output;
+    } cases[] = {
+        {Uci, PositionCommand, "position fen 4k3/4R3/8/8/8/8/8/4K3 w - - 0 1 moves e1d1",
+         "info string Illegal position: the side not to move is in check\n"},
+        {Uci, PositionCommand, "position fen 4k3/8/8/8/8/8/8/4K33 w - - 0 1",
+         "info string Illegal position: the placement is not eight ranks of eight squares\n"},
+        {Console, PositionCommand, "position fen KK6/8/8/8/8/8/8/k7 w - -",
+         "Illegal position: White has more than one king\n"},
+        {Xboard, SetboardCommand, "setboard 4k3/9/8/8/8/8/8/4K3 w - - 0 1",
+         "tellusererror Illegal position\n"},
+        {Xboard, SetboardCommand, "setboard", "tellusererror Illegal position\n"},
+        {Console, SetboardCommand, "setboard 4k3/8/8/8/8/8/8/4KX2 w",
+         "Illegal position: the placement holds a character that is no piece\n"},
+        {Console, SetboardCommand, "setboard P3k3/8/8/8/8/8/8/4K3 w",
+         "Illegal position: a pawn stands on the first or last rank\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        session.protocol = c.protocol;
+        PositionCommand("position startpos moves e2e4");
+        ASSERT_FALSE(session.setUpRefused);
+        testing::internal::CaptureStdout();
+        c.command(c.line);
+        FlushOutput();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
+        EXPECT_EQ(GameFen(), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3");
+        EXPECT_EQ(session.game.ply, 1);
+        EXPECT_EQ(session.setUpRefused, c.command == PositionCommand);
+    }
+    PositionCommand("position fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+    EXPECT_FALSE(session.setUpRefused);
+    EXPECT_EQ(GameFen(), "4k3/8/8/8/8/8/8/4K3 w - -");
 }
