@@ -23,7 +23,7 @@ FLAGS_sanitize := -DTALUN_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 FLAGS_tsan := -DTALUN_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # ThreadSanitizer is slow and only finds anything where threads run: the threaded tests alone,
 # the command loop beside its jobs among them.
-TESTS_tsan := -R '^(Threads\.|SharedTable\.|TablebaseThreads\.|JobRules\.|script\.(threads|search_input))'
+TESTS_tsan := -R '^(Threads\.|SharedTable\.|TablebaseThreads\.|TablebaseSearchThreads\.|JobRules\.|script\.(threads|search_input))'
 FUZZ_SECONDS ?= 60
 # The commit whose search speed make bench compares with.
 BASELINE ?= 24630d9

@@ -117,8 +117,15 @@ int main(int argc, char** argv) {
         one.push_back(ProbesPerSecond(positions, 1, checksum));
         four.push_back(ProbesPerSecond(positions, 4, checksum));
     }
+    double load = -1;
+    if (FILE* file = fopen("/proc/loadavg", "r")) {
+        if (fscanf(file, "%lf", &load) != 1) load = -1;
+        fclose(file);
+    }
     Output("WDL probes on mapped tables, %d positions of %d tables, median of %d runs\n",
            int(positions.size()), int(sizeof Tables / sizeof Tables[0]), Runs);
+    // Four threads mean little on a machine whose cores are busy.
+    Output("  %u cores, load average %.2f\n", std::thread::hardware_concurrency(), load);
     Output("  1 thread:  %.0f probes/s\n", Median(one));
     Output("  4 threads: %.0f probes/s (%.2f times one thread)\n", Median(four),
            Median(four) / Median(one));

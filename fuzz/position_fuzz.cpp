@@ -4,7 +4,8 @@
 // lists run to thousands of plies. The position set must match the moves played one by one,
 // a FEN the reader refuses must leave the position as it was; then a search bounded by nodes
 // must move whenever a legal move exists (in a position a game can reach; see GameLike), and
-// the move it announces must be legal. Chess960 starts are played with castling written as the
+// the move it announces must be legal, unless the set-up was refused: then it answers the
+// null move. Chess960 starts are played with castling written as the
 // king taking its rook, as a UCI_Chess960 interface writes it.
 #include <cstddef>
 #include <cstdint>
@@ -61,19 +62,23 @@ bool SameBoard(const Position& a, const Position& b) {
            a.ply == b.ply;
 }
 
-// A search of at most a few hundred nodes must play a move when the position has one.
+// A search of at most a few hundred nodes must play a move when the position has one; after
+// a refused set-up the answer is the null move.
 void SearchMustMove() {
     static Move legal[MaxMoves];
     int count = LegalMoves(session.game, legal);
     int ply = session.game.ply;
+    bool refused = session.setUpRefused;
     session.protocol = Uci;
     session.go.infinite = false;
     session.nextMove = MoveLimits(0, 0, 300, 0, 0);
     TakeOutput();
     StartThinking();
     AwaitJobEnd();
-    if ((count > 0) != (session.game.ply == ply + 1)) __builtin_trap();
-    CheckAnnouncedMove(TakeOutput());
+    if ((count > 0 && !refused) != (session.game.ply == ply + 1)) __builtin_trap();
+    std::string output = TakeOutput();
+    if (refused && output.find("bestmove 0000\n") == std::string::npos) __builtin_trap();
+    CheckAnnouncedMove(output);
 }
 
 }  // namespace
@@ -83,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     castlingText = CastlingText::KingToItsSquare;
     if (size < 1) return 0;
     SetStartPosition(session.game);
+    session.setUpRefused = false;
     if (data[0] % 2 == 0) {
         std::string line =
             "position" + std::string(reinterpret_cast<const char*>(data + 1), size - 1);

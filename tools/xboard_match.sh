@@ -77,14 +77,15 @@ extra=()
 extra+=(-egtFormats "")
 
 cd "$outdir"
-timeout "$limit" xvfb-run -a "$xboard" -noGUI -settingsFile /dev/null -saveSettingsOnExit false \
+# xboard waiting on a dead engine ignores the TERM of the time-out: KILL follows.
+timeout -k 10 "$limit" xvfb-run -a "$xboard" -noGUI -settingsFile /dev/null -saveSettingsOnExit false \
   -fcp "$first" -fd "$outdir/talun" -scp "$opponent" -sd "$outdir/opponent" \
   -matchGames "$games" -tc "$time_control" -inc "$increment" \
   -autoCallFlag true -ponderNextMove "$ponder" -popupExitMessage false \
   -saveGameFile "$pgn" -debugMode true -nameOfDebugFile "$outdir/xboard.debug" \
   "${extra[@]}" ${XBOARD_OPTIONS:-} > "$outdir/xboard.out" 2>&1
 status=$?
-if [ "$status" = 124 ]; then
+if [ "$status" = 124 ] || [ "$status" = 137 ]; then
   echo "hang: the match did not finish within $limit s"; exit 1
 fi
 if [ ! -f "$pgn" ]; then

@@ -18,3 +18,20 @@ constexpr bool IsEnPassantCapture(Move m, Square epSquare) {
 }
 void MakeNullMove(Position& pos);
 void UnmakeNullMove(Position& pos);
+
+// How often the position has stood on the board since the last capture or pawn move, this
+// time counted; a null move in between hides everything before it (1).
+inline int Occurrences(const Position& pos) {
+    int count = 1;
+    for (int i = pos.undoCount - 1; i >= 0; i--) {
+        const UndoRecord& record = pos.undoStack[i];
+        if (record.hash == pos.hash) count++;
+        if (record.move == 0) return 1;
+        if (MoveCaptured(record.move) || TypeOf(MovePiece(record.move)) == Pawn) break;
+    }
+    return count;
+}
+// One earlier occurrence, which the searches count as a draw.
+inline bool IsRepetition(const Position& pos) {
+    return Occurrences(pos) >= 2;
+}

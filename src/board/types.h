@@ -135,3 +135,22 @@ constexpr int MatedIn(int ply) {
 constexpr bool IsMateScore(int score) {
     return score >= MateBound || score <= -MateBound;
 }
+
+// A win the tablebases prove: beyond every evaluation, short of every mate, and, as mates are,
+// less the plies from the root to the position the tables scored, so that the nearer proof
+// scores higher.
+constexpr int TablebaseWinScore = 25000;
+// Scores at or beyond this are tablebase wins (or mates).
+constexpr int TablebaseWinBound = TablebaseWinScore - MaxPly;
+
+constexpr int TablebaseWinIn(int ply) {
+    return TablebaseWinScore - ply;
+}
+constexpr int TablebaseLossIn(int ply) {
+    return ply - TablebaseWinScore;
+}
+// A tablebase win or loss, not a mate.
+constexpr bool IsTablebaseScore(int score) {
+    return (score >= TablebaseWinBound && score <= TablebaseWinScore) ||
+           (score <= -TablebaseWinBound && score >= -TablebaseWinScore);
+}

@@ -59,6 +59,8 @@ BenchResult RunBench(const TextSink& out, bool printPositions, int extraDepth,
         SetFromFen(request.root, p.fen);
         request.limits.depthLimit = p.depth + extraDepth;
         request.limits.softMs = request.limits.hardMs = timeLimitMs;
+        // The signature checks the build, whatever tables are set.
+        request.tablebases.probeLimit = 0;
         // A fresh table, its pages touched before the clock starts so only the search is timed.
         ResizeHash(BenchHashMegabytes);
         AwaitHashPages();

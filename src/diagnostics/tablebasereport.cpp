@@ -14,6 +14,16 @@ const char* OutcomeWord(int wdl) {
     return Words[wdl + 2];
 }
 
+// The outcome for the side to move, its fifty-move counter counted in (as far as the DTZ
+// table tells); false when the position is not in the tables.
+bool OutcomeHere(Position& pos, WdlOutcome& wdl, int& dtz, bool& dtzKnown) {
+    if (!ProbeWdl(pos, &wdl)) return false;
+    dtzKnown = ProbeDtz(pos, &dtz);
+    // A mate ends the game whatever the counter.
+    if (dtzKnown && CountLegalMoves(pos)) wdl = OutcomeAtCounter(wdl, dtz, pos.fiftyCounter);
+    return true;
+}
+
 }  // namespace
 
 void PrintTablebaseReport(Position& pos, const TextSink& out) {
@@ -22,12 +32,13 @@ void PrintTablebaseReport(Position& pos, const TextSink& out) {
         return;
     }
     WdlOutcome wdl;
-    if (!ProbeWdl(pos, &wdl)) {
+    int dtz = 0;
+    bool dtzKnown;
+    if (!OutcomeHere(pos, wdl, dtz, dtzKnown)) {
         Print(out, "position not in the tablebases\n");
         return;
     }
-    int dtz;
-    if (!ProbeDtz(pos, &dtz)) {
+    if (!dtzKnown) {
         Print(out, "wdl %s dtz unknown\n", OutcomeWord(wdl));
     } else {
         // The tables count a mated side one ply from the mate; nothing is left to play.
@@ -39,7 +50,9 @@ void PrintTablebaseReport(Position& pos, const TextSink& out) {
         Move m = MoveAt(moves, i);
         if (!MakeMove(pos, m)) continue;
         WdlOutcome after;
-        bool known = ProbeWdl(pos, &after);
+        int afterDtz;
+        bool afterDtzKnown;
+        bool known = OutcomeHere(pos, after, afterDtz, afterDtzKnown);
         UnmakeMove(pos);
         char text[8];
         MoveToText(m, text);

@@ -9,6 +9,7 @@
 #include "diagnostics/epdtest.h"
 #include "diagnostics/evalcheck.h"
 #include "diagnostics/perft.h"
+#include "diagnostics/tablebasereport.h"
 #include "eval/evaluate.h"
 #include "frontend/input.h"
 #include "frontend/job.h"
@@ -111,6 +112,10 @@ void EvalCommand() {
 
 void ListCommand() {
     PrintMoveList(session.game, consoleSink);
+}
+
+void TablebaseCommand() {
+    PrintTablebaseReport(session.game, consoleSink);
 }
 
 void LoadPositionCommand(const char* line) {

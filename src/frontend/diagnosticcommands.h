@@ -14,5 +14,7 @@ void BenchCommand(const char* line);
 void EvalCommand();
 // "list": the pseudo-legal moves of the game position in generation order.
 void ListCommand();
+// "tb": what the endgame tables say of the game position and of each of its moves.
+void TablebaseCommand();
 // "load FILE [N]": the game position from line N (from 1) of a position file.
 void LoadPositionCommand(const char* line);

@@ -3,6 +3,8 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 
@@ -17,6 +19,7 @@
 #include "search/strength.h"
 #include "search/threadpool.h"
 #include "search/tt.h"
+#include "syzygy/tablebase.h"
 
 namespace {
 
@@ -31,9 +34,11 @@ void SetKnps(int32_t knps) {
 // Each range holds its default, and each default is what is in force at start when
 // Talun.ini does not set the option.
 const Option EngineRows[] = {
-    SpinOption("Hash", 32, 1, 1024, "HashMB", false,
-               [](int32_t megabytes) { SetHashSize(megabytes); }),
-    SpinOption("Threads", 1, 1, MaxThreadCount(), "Threads", false, SetThreadCount),
+    // HashMB 0.001 is a table of 52 entries.
+    UciOnly(WithFractionsInConfig(SpinOption("Hash", 32, 1, 1024, "HashMB", false,
+                                             [](int32_t megabytes) { SetHashSize(megabytes); }),
+                                  SetHashSize)),
+    UciOnly(SpinOption("Threads", 1, 1, MaxThreadCount(), "Threads", false, SetThreadCount)),
     SpinOption("MultiPV", 1, 1, RootLineCount, nullptr, true,
                [](int32_t lines) {
                    session.settings.multiPv = lines;
@@ -47,12 +52,25 @@ const Option EngineRows[] = {
     ButtonOption("Clear Hash", ClearSearchMemory),
     SpinOption("Move Overhead", DefaultMoveOverheadMs, 0, 5000, "MoveOverhead", false,
                [](int32_t ms) { session.clock.moveOverheadMs = ms; }),
-    CheckOption("Ponder", false, nullptr, [](int32_t on) { session.settings.ponder = on != 0; }),
+    UciOnly(CheckOption("Ponder", false, nullptr,
+                        [](int32_t on) { session.settings.ponder = on != 0; })),
     // Chess960 moves castling as the king taking its own rook, in both directions.
-    CheckOption("UCI_Chess960", false, nullptr,
-                [](int32_t on) {
-                    castlingText = on ? CastlingText::KingTakesRook : CastlingText::KingToItsSquare;
-                }),
+    UciOnly(CheckOption("UCI_Chess960", false, nullptr,
+                        [](int32_t on) {
+                            castlingText =
+                                on ? CastlingText::KingTakesRook : CastlingText::KingToItsSquare;
+                        })),
+    CheckOption("OwnBook", true, "OwnBook", [](int32_t on) { session.settings.ownBook = on != 0; }),
+    // Interfaces set it while they analyse, when a book move would end the analysis at once.
+    UciOnly(CheckOption("UCI_AnalyseMode", false, nullptr,
+                        [](int32_t on) { session.settings.analyseMode = on != 0; })),
+    StringOption("SyzygyPath", "", "SyzygyPath", SetTablebasePath),
+    SpinOption("SyzygyProbeDepth", 1, 1, 100, "SyzygyProbeDepth", false,
+               [](int32_t depth) { session.settings.tablebases.probeDepth = depth; }),
+    CheckOption("Syzygy50MoveRule", true, "Syzygy50MoveRule",
+                [](int32_t on) { session.settings.tablebases.fiftyMoveRule = on != 0; }),
+    SpinOption("SyzygyProbeLimit", 7, 0, 7, "SyzygyProbeLimit", false,
+               [](int32_t pieces) { session.settings.tablebases.probeLimit = pieces; }),
 };
 
 // UCI's word for the empty text.
@@ -124,13 +142,69 @@ std::optional<OptionValue> LineValue(const Option& option, const char* text) {
     return ComboValue(option, words, option.name);
 }
 
+// Whether the word is a decimal number, a fraction or not: an optional sign, digits with
+// at most one point among them, and nothing else.
+bool IsDecimalWord(const char* text) {
+    if (*text == '+' || *text == '-') ++text;
+    bool digits = false, point = false;
+    for (; *text && *text != ' '; ++text) {
+        if (*text == '.' && !point) {
+            point = true;
+        } else if (isdigit(static_cast<unsigned char>(*text))) {
+            digits = true;
+        } else {
+            return false;
+        }
+    }
+    return digits;
+}
+
+// The words a Talun.ini check may be written with, each switching it on or off.
+const struct {
+    const char* word;
+    bool on;
+} CheckWords[] = {{"true", true}, {"false", false}, {"yes", true},
+                  {"no", false},  {"on", true},     {"off", false}};
+
+// A Talun.ini check: one of CheckWords in any case, or a number (0 is off); anything else
+// is refused with a line that says so.
+std::optional<OptionValue> ConfigCheckValue(const Option& option, const char* text) {
+    for (const auto& check : CheckWords) {
+        if (strcasecmp(text, check.word) == 0) return OptionValue{check.on, ""};
+    }
+    if (IsIntegerWord(text)) return OptionValue{ReadLong(text) != 0, ""};
+    Notice("%s: %s is not true/false, yes/no, on/off or a number\n", option.configKey,
+           QuotedWord(text).c_str());
+    return std::nullopt;
+}
+
+// A Talun.ini value of a spin that takes fractions: above 0 and at most the top of its
+// range, where a larger one is held; nothing when the text is refused.
+std::optional<double> ConfigFraction(const Option& option, const char* text) {
+    if (!IsDecimalWord(text)) {
+        Notice("%s: %s is not a number\n", option.configKey, QuotedWord(text).c_str());
+        return std::nullopt;
+    }
+    double value = ReadFloat(text);
+    if (value <= 0.0) {
+        Notice("%s: %s is not above 0, %d is used\n", option.configKey, QuotedWord(text).c_str(),
+               int(option.min));
+        return option.min;
+    }
+    if (value > option.max) {
+        Notice("%s: %s is above %d, %d is used\n", option.configKey, QuotedWord(text).c_str(),
+               int(option.max), int(option.max));
+        return option.max;
+    }
+    return value;
+}
+
 // The value a Talun.ini text gives a row, which holds one word; nothing when the text is
-// refused. The file writes a check as a number (0 is off), or as "true", the form the
-// interfaces announce and send, which as a number would have read as off.
+// refused.
 std::optional<OptionValue> ConfigValue(const Option& option, const char* text) {
     switch (option.type) {
         case OptionType::Check:
-            return OptionValue{strcasecmp(text, "true") == 0 || ReadInt(text) != 0, ""};
+            return ConfigCheckValue(option, text);
         case OptionType::Spin:
             return SpinValue(option, text, option.configKey);
         case OptionType::String:
@@ -239,6 +313,7 @@ void PrintOptions(OptionForm form, const OptionTable& table) {
     bool xboard = form == OptionForm::Xboard;
     for (size_t i = 0; i < table.count; ++i) {
         const Option& option = table.rows[i];
+        if (xboard && option.uciOnly) continue;
         bool fromConfig = i < table.configValues.size() && table.configValues[i];
         Output(xboard ? "feature option=\"%s " : "option name %s type ", option.name);
         PrintValue(form, option, fromConfig ? *table.configValues[i] : StartValue(option));
@@ -261,6 +336,27 @@ void SetOptionValue(const char* name, const char* value) {
     }
 }
 
+namespace {
+
+// A folder or file left out is said as a notice (under UCI an info string).
+const TextSink NoticeSink{[](const char* text) { Notice("%s", text); }, nullptr};
+
+}  // namespace
+
+void SetTablebasePath(const std::string& path) {
+    TablebaseFiles found = InitTablebases(path.c_str(), &NoticeSink);
+    if (path.empty()) return;
+    if (session.protocol == Uci) {
+        Output("info string Found %d WDL and %d DTZ tablebase files (up to %d-man)\n",
+               found.wdlFiles, found.dtzFiles, found.largestPieces);
+    } else if (found.tables == 0) {
+        Output("tablebases: none found in %s\n", path.c_str());
+    } else {
+        Output("tablebases: %d found (%d WDL and %d DTZ files), up to %d pieces\n", found.tables,
+               found.wdlFiles, found.dtzFiles, found.largestPieces);
+    }
+}
+
 void SetHashSize(double megabytes) {
     HashResize resize = ResizeHash(megabytes);
     if (resize.granted < resize.requested) {
@@ -280,7 +376,18 @@ void ApplyConfigOptions(const ConfigTable& config, OptionTable& table) {
         const Option& option = table.rows[i];
         if (!option.configKey) continue;
         const char* text = GetConfigText(config, option.configKey);
-        if (text) table.configValues[i] = ConfigValue(option, text);
+        if (text && option.setFraction) {
+            // Announced as the nearest whole number of its range, which UCI can name.
+            if (std::optional<double> fraction = ConfigFraction(option, text)) {
+                int32_t whole =
+                    int32_t(std::clamp<double>(std::round(*fraction), option.min, option.max));
+                table.configValues[i] = OptionValue{whole, ""};
+                option.setFraction(*fraction);
+                continue;
+            }
+        } else if (text) {
+            table.configValues[i] = ConfigValue(option, text);
+        }
         SetRow(option, table.configValues[i].value_or(StartValue(option)));
     }
 }

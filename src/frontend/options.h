@@ -22,7 +22,11 @@ struct Option {
     const char* const* choices;       // a combo's, ending in nullptr
     const char* configKey;            // Talun.ini key, nullptr for none
     bool duringSearch;                // may change while a search runs
+    bool uciOnly;                     // not announced to xboard, whose own commands set it
     void (*setNumber)(int32_t);       // a check (0 or 1) and a spin
+    // A spin whose Talun.ini value may be a decimal fraction takes it here (nullptr: whole
+    // numbers only, through setNumber).
+    void (*setFraction)(double);
     void (*setText)(const std::string&);
     void (*press)();  // a button
 };
@@ -54,6 +58,11 @@ constexpr Option SpinOption(const char* name, int32_t start, int32_t min, int32_
     row.setNumber = set;
     return row;
 }
+// The spin with a setter for the fractions Talun.ini may give it.
+constexpr Option WithFractionsInConfig(Option spin, void (*set)(double)) {
+    spin.setFraction = set;
+    return spin;
+}
 constexpr Option ButtonOption(const char* name, void (*press)()) {
     Option row = OptionRow(name, OptionType::Button, nullptr, false);
     row.press = press;
@@ -74,6 +83,13 @@ constexpr Option ComboOption(const char* name, const char* start, const char* co
     row.defaultText = start;
     row.choices = choices;
     row.setText = set;
+    return row;
+}
+
+// A row that xboard sets with a command of its protocol (memory, cores, hard and easy,
+// variant, analyze): a second control in its dialog would only show a stale value.
+constexpr Option UciOnly(Option row) {
+    row.uciOnly = true;
     return row;
 }
 
@@ -109,6 +125,9 @@ void SetOptionValue(const char* name, const char* value);
 // A new table of that size, with the size line (and a line when memory ran short): the Hash
 // option's setter.
 void SetHashSize(double megabytes);
+// The SyzygyPath option: finds the tables of the ':'-separated folders and says what it found
+// (nothing for an empty path, which frees the tables).
+void SetTablebasePath(const std::string& path);
 // Sets every option that has a Talun.ini key from the file's table, or to its start value
 // when the file lacks the key.
 void ApplyConfigOptions(const ConfigTable& config, OptionTable& table = engineOptions);

@@ -33,6 +33,7 @@ struct MoveJob {
     bool infinite;  // UCI's "go infinite"
     // The interface's set-up was refused: UCI's answer is the null move, found at once.
     bool setUpRefused;
+    bool useBook;
 };
 
 // True when the search may not announce its move before "stop" (or, when pondering,
@@ -205,8 +206,7 @@ JobOutcome Think(const MoveJob& job) {
 
     std::string bookText;
     int bookShare = 0;
-    // A book move is for playing: an infinite search analyses the book position as any other.
-    Move bookMove = job.infinite && job.protocol == Uci ? 0 : ProbeBook(game, bookText, &bookShare);
+    Move bookMove = job.useBook ? ProbeBook(game, bookText, &bookShare) : 0;
     // With "searchmoves" the book may only choose among the listed moves; else the search does.
     if (bookMove != 0 && AllowedAtRoot(bookMove, job.request.rootMoves)) {
         if (job.protocol == Uci) {
@@ -270,8 +270,12 @@ void StartThinking() {
     bool ponder = session.protocol == Uci && session.go.ponder;
     session.go.ponder = false;
     SearchState kind = ponder ? Pondering : Thinking;
+    // A book move is for playing: an infinite search, or one while the interface analyses,
+    // looks at the book position as at any other.
+    bool analysing =
+        session.settings.analyseMode || (session.protocol == Uci && session.go.infinite);
     MoveJob move = {GameRequest(session.game, kind), session.protocol, session.go.infinite,
-                    session.setUpRefused};
+                    session.setUpRefused, session.settings.ownBook && !analysing};
     // A "searchmoves" list belongs to its own "go": no later search may see it.
     session.go.searchMoves.clear();
     StartJob(ponder ? JobKind::Ponder : JobKind::GameMove, [move] { return Think(move); });

@@ -15,9 +15,11 @@
 #include "search/searchstate.h"
 #include "search/searchthread.h"
 #include "search/sharedsearch.h"
+#include "search/tablebasesearch.h"
 #include "search/tableline.h"
 #include "search/threadpool.h"
 #include "search/tt.h"
+#include "syzygy/tablebase.h"
 
 namespace {
 
@@ -90,7 +92,7 @@ void PrintUciLines(const Position& root, const SearchThread& thread, int depth) 
     uint64_t nodes = SearchedNodes(thread);
     for (int k = 1; k <= count; ++k) {
         const RootLine* entry = lines[k - 1];
-        int s = entry->score;
+        int s = ShownScore(entry->score);
         int32_t elapsed = ElapsedMs();
         Output("info multipv %d ", k);
         Output("depth %d seldepth %d ", depth, std::max(thread.selDepth, depth));
@@ -106,6 +108,8 @@ void PrintUciLines(const Position& root, const SearchThread& thread, int depth) 
         Output(" nodes %lld", (long long)nodes);
         if (elapsed > 0) Output(" nps %lld", NodesPerSecond(nodes, elapsed));
         Output(" hashfull %d", HashFullPermille());
+        if (TablebaseLargest() > 0)
+            Output(" tbhits %llu", (unsigned long long)SearchedTbHits(thread));
         Output(" pv ");
         char text[6];
         for (Move m : ShownLine(root, entry->line, depth)) {
@@ -129,8 +133,9 @@ int XboardScore(int score) {
     return score;
 }
 
-void PrintConsoleLine(const IterationReport& report, const MoveLine& searched, int score,
+void PrintConsoleLine(const IterationReport& report, const MoveLine& searched, int searchedScore,
                       const char* mark) {
+    int score = ShownScore(searchedScore);
     MoveLine bestLine = ShownLine(report.root, searched, report.depth);
     Position copy = report.root;
     // xboard reads a pondering line from the position before the reply the search expects:
@@ -146,7 +151,12 @@ void PrintConsoleLine(const IterationReport& report, const MoveLine& searched, i
     Output(" %9d ", session.protocol == Xboard ? XboardScore(score) : score);
     Output(" %7d ", ElapsedMs() / 10);
     Output(" %12lld ", (long long)SearchedNodes(report.thread));
-    Output(" ");
+    // xboard takes the last number before a tab as the tablebase hits.
+    if (TablebaseLargest() > 0) {
+        Output(" %llu\t", (unsigned long long)SearchedTbHits(report.thread));
+    } else {
+        Output(" ");
+    }
     int moveNumber = copy.ply / 2 + 1;
     for (size_t i = 0; i < bestLine.size(); ++i) {
         Move m = bestLine[i];

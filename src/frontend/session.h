@@ -44,11 +44,14 @@ struct GoWords {
 
 // What the options set that the searches are asked for: the settings every request copies
 // whole (UCI_LimitStrength, UCI_Elo and LimitKNPS as the strength, ...), MultiPV, which may
-// change while a search runs, and Ponder.
+// change while a search runs, Ponder, and the book switches a game move reads.
 struct EngineSettings : SearchSettings {
     int32_t multiPv = 1;
     // The engine thinks on the opponent's time only when it is set.
     bool ponder = false;
+    // OwnBook, and UCI_AnalyseMode, which keeps the book shut while it is set.
+    bool ownBook = true;
+    bool analyseMode = false;
 };
 
 struct Session {
@@ -77,6 +80,7 @@ struct Session {
 // The one session of the program.
 extern Session session;
 
-// A new session, the game at the start position; the options' values stay in their own
-// owners.
+// A new session: the game at the start position, every field as at start before Talun.ini
+// is read. What options set outside the session (the table, the threads, how castling is
+// written) stays.
 void ResetSession(Session& s);

@@ -45,10 +45,17 @@ void XboardCommand(const char*) {
 void ProtoverCommand(const char*) {
     Output("\nfeature myname=\"%s\"", EngineName);
     Output(" setboard=1 analyze=1 colors=0 san=0 ping=1 name=1 memory=1 sigint=0");
-    Output(" variants=\"normal,fischerandom\" smp=1\n");
+    Output(" variants=\"normal,fischerandom\" smp=1 egt=\"syzygy\"\n");
     // The settings dialog: xboard offers the engine's own options as they are announced.
     PrintOptions(OptionForm::Xboard);
     Output("feature done=1\n\n");
+}
+
+void EgtpathCommand(const char* line) {
+    // "egtpath syzygy DIR": the folders run to the end of the line; other formats are not read.
+    const char* format = FindWord(line, 1);
+    const char* folders = FindWord(line, 2);
+    if (format && folders && WordIs(format, "syzygy")) SetOptionValue("SyzygyPath", folders);
 }
 
 void CoresCommand(const char* line) {

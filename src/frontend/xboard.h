@@ -25,6 +25,8 @@ void NopostCommand(const char* line);
 void MemoryCommand(const char* line);
 // "cores N": the number of search threads.
 void CoresCommand(const char* line);
+// "egtpath syzygy DIR": the SyzygyPath option.
+void EgtpathCommand(const char* line);
 // "time N": the engine's clock in centiseconds.
 void TimeCommand(const char* line);
 // "limit A B INC": the increment in seconds.

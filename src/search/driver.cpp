@@ -171,6 +171,11 @@ SearchResult IterativeDeepening(SearchThread& t, const Position& root) {
     if (main && sharedSearch.stop != StopAbort && sharedSearch.stop != StopQuit) {
         TakeDeeperIteration(t, root, lineDepth, result);
     }
+    // Stopped before any root move was searched: a root in the tables kept only moves that
+    // hold its outcome, where the front end's fallback might give it away.
+    if (main && t.bestLine.empty() && sharedSearch.request.rootVerdict.known) {
+        t.bestLine = {MoveAt(sharedSearch.request.rootMoves, 0)};
+    }
     result.line = t.bestLine;
     result.ended = sharedSearch.stop;
     return result;

@@ -1,5 +1,7 @@
 #include "search/search.h"
 
+#include <algorithm>
+
 #include "board/attacks.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
@@ -13,6 +15,7 @@
 #include "search/see.h"
 #include "search/sharedsearch.h"
 #include "search/strength.h"
+#include "search/tablebasesearch.h"
 #include "search/tt.h"
 
 NodeObserver alphaBetaObserver = nullptr;
@@ -47,24 +50,42 @@ inline void VisitNode(SearchThread& t, int ply) {
     if ((t.nodes & 8191) == 0 && IsMainThread(t)) t.helperNodes = HelperNodes();
 }
 
-// One earlier occurrence since the last capture or pawn move is a draw; a null move in
-// between hides everything before it.
-bool IsRepetition(const Position& pos) {
-    int count = 1;
-    for (int i = pos.undoCount - 1; i >= 0; i--) {
-        const UndoRecord& record = pos.undoStack[i];
-        if (record.hash == pos.hash) count++;
-        if (record.move == 0) return false;
-        if (MoveCaptured(record.move) || TypeOf(MovePiece(record.move)) == Pawn) break;
-    }
-    return count >= 2;
-}
-
 // A pawn stepping onto the square before promotion.
 inline bool PawnToSeventh(Move m) {
     PieceCode piece = MovePiece(m);
     Square to = MoveTo(m);
     return (piece == WhitePawn && RowOf(to) == 1) || (piece == BlackPawn && RowOf(to) == 6);
+}
+
+// Published at once: the probe costs far more than the store.
+inline void CountTablebaseHit(SearchThread& t) {
+    t.tbHits = t.tbHits + 1;
+}
+
+// What the tables did to a node: cut it off with score, or left it to be searched in a window
+// whose alpha they may have raised, with a ceiling on its score.
+struct TablebaseProbe {
+    bool cuts;
+    int score, alpha, ceiling;
+};
+
+// A win is a lower bound (a mate may score higher), a loss an upper one, a draw exact. A bound
+// that leaves the window cuts and is stored as such; one inside narrows it. Out of line, so
+// that the search without tables keeps its code as it was.
+__attribute__((noinline)) TablebaseProbe ProbeBelowRoot(SearchThread& t, int alpha, int beta,
+                                                        int depth, int ply) {
+    Position& pos = t.position;
+    WdlOutcome outcome;
+    if (!ProbeWdl(pos, &outcome)) return {false, 0, alpha, Infinity};
+    CountTablebaseHit(t);
+    int score = OutcomeScore(outcome, ply, sharedSearch.request.tablebases.fiftyMoveRule);
+    int bound = score > 0 ? LowerBound : score < 0 ? UpperBound : Exact;
+    if (bound == Exact || (bound == LowerBound ? score >= beta : score <= alpha)) {
+        StoreHash(pos, 0, depth + TablebaseDepthBonus, score, bound, ply);
+        return {true, score, alpha, Infinity};
+    }
+    if (bound == LowerBound) return {false, 0, std::max(alpha, score), Infinity};
+    return {false, 0, alpha, score};
 }
 
 }  // namespace
@@ -186,6 +207,15 @@ int AlphaBeta(SearchThread& t, int alpha, int beta, int depth, int ply, bool aft
     int hashScore;
     if (ProbeHash(pos, alpha, beta, depth, ply, hashScore, hashMove)) return hashScore;
 
+    // Step 2b. The tablebases, just after a capture or pawn move.
+    int tablebaseCeiling = Infinity;
+    if (ProbesBelowRoot(pos, depth)) {
+        TablebaseProbe probe = ProbeBelowRoot(t, alpha, beta, depth, ply);
+        if (probe.cuts) return probe.score;
+        alpha = probe.alpha;
+        tablebaseCeiling = probe.ceiling;
+    }
+
     // Step 3. The horizon: the quiescence search.
     if (depth <= 0 && !inCheck) {
         --t.nodes;  // the quiescence node counts itself
@@ -297,6 +327,7 @@ int AlphaBeta(SearchThread& t, int alpha, int beta, int depth, int ply, bool aft
         if (!cutOff) result = alpha;
         if (pos.fiftyCounter >= 100) result = 0;
     }
+    if (result > tablebaseCeiling) result = tablebaseCeiling;
     StoreHash(pos, bestMove, depth, result, bound, ply);
     return result;
 }

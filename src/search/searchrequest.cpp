@@ -5,6 +5,7 @@
 
 #include "board/attacks.h"
 #include "search/sharedsearch.h"
+#include "search/tablebasesearch.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ void AdoptRequest(const SearchRequest& request) {
     sharedSearch.request.hooks = request.hooks;
     sharedSearch.request.multiPV = request.multiPV;
     FilterRootMoves(request);
+    AdoptTablebases(request.root);
 }
 
 void PonderHit(const SearchLimits& limits) {

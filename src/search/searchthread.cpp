@@ -27,6 +27,7 @@ void ResetSearch(SearchThread& thread) {
 
 void ResetThread(SearchThread& thread) {
     thread.nodes = 0;
+    thread.tbHits = 0;
     thread.helperNodes = 0;
     thread.bestLine.clear();
     for (CheckHint& hint : thread.checkHint) hint = CheckUnknown;

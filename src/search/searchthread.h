@@ -35,6 +35,9 @@ struct SearchThread {
     OrderingTables ordering;
     PawnTable pawnTable;
     NodeCount nodes;
+    // Positions below the root the tablebases scored; published at each, since a probe costs
+    // far more than the store.
+    NodeCount tbHits;
     // The helpers' nodes as the main search last summed them (0 without helpers).
     uint64_t helperNodes;
     RootLine rootLines[RootLineCount];

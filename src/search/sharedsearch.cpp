@@ -16,10 +16,22 @@ int ThreadCount() {
     return int(sharedSearch.helperNodes.size()) + 1;
 }
 
+namespace {
+
+uint64_t SumPublished(const std::vector<const NodeCount*>& counts) {
+    uint64_t sum = 0;
+    for (const NodeCount* count : counts) sum += count->Published();
+    return sum;
+}
+
+}  // namespace
+
 uint64_t HelperNodes() {
-    uint64_t nodes = 0;
-    for (const NodeCount* count : sharedSearch.helperNodes) nodes += count->Published();
-    return nodes;
+    return SumPublished(sharedSearch.helperNodes);
+}
+
+uint64_t HelperTbHits() {
+    return SumPublished(sharedSearch.helperTbHits);
 }
 
 void ForgetFinishedIterations() {

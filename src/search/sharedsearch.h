@@ -43,11 +43,30 @@ struct StrengthLimit {
     int32_t nps = 2000000;
 };
 
+// How the search uses the tablebases, as the options set it.
+struct TablebaseUse {
+    // Below the root, only nodes at least this deep are probed.
+    int32_t probeDepth = 1;
+    // Cursed wins and blessed losses score as draws.
+    bool fiftyMoveRule = true;
+    // Positions with more pieces are not probed.
+    int32_t probeLimit = 7;
+};
+
 // What the engine's options ask of every search. The front end keeps one (its settings are
 // one), each request is one, and AdoptRequest copies it whole into the search in progress:
 // an option the search reads is one field here.
 struct SearchSettings {
     StrengthLimit strength;
+    TablebaseUse tablebases;
+};
+
+// What the tables say of the root: known only when it is in them.
+struct RootVerdict {
+    bool known = false;
+    // A draw, or a tablebase win or loss for the side to move, the fifty-move rule applied as
+    // the request asks.
+    int32_t score = 0;
 };
 
 // The request of the search in progress (or of the last one) as all its threads read it;
@@ -63,6 +82,10 @@ struct AdoptedRequest : SearchSettings {
     bool filtered = false;
     MoveList rootMoves;
     std::atomic<int32_t> multiPV{1};
+    // The most pieces a position below the root may have to be probed: 0 with no tables
+    // loaded, which keeps the probe's test at every node to one predictable branch.
+    int32_t probePieces = 0;
+    RootVerdict rootVerdict;
 };
 
 struct SharedSearch {
@@ -79,6 +102,8 @@ struct SharedSearch {
     std::atomic<int> searchersAt[MaxIterationDepth] = {};
     // One per helper; the thread pool changes the list between searches only.
     std::vector<const NodeCount*> helperNodes;
+    // Their tablebase hits, likewise.
+    std::vector<const NodeCount*> helperTbHits;
 };
 
 extern SharedSearch sharedSearch;
@@ -98,6 +123,8 @@ void ForgetOwnStop();
 int ThreadCount();
 // The nodes the helpers have searched so far in this search (or the last one).
 uint64_t HelperNodes();
+// The tablebase hits of the helpers so far.
+uint64_t HelperTbHits();
 
 // A new search, before its threads start: no iteration finished yet.
 void ForgetFinishedIterations();

@@ -46,6 +46,7 @@ void HelperLoop(Helper* helper) {
         lock.unlock();
         IterativeDeepening(helper->record, root);
         helper->record.nodes.Publish();
+        helper->record.tbHits.Publish();
         lock.lock();
         if (--pool.helpersSearching == 0) pool.helperFinished.notify_all();
     }
@@ -108,8 +109,10 @@ void SetThreadCount(int count) {
         helper->thread = std::thread(HelperLoop, helper);
     }
     sharedSearch.helperNodes.clear();
+    sharedSearch.helperTbHits.clear();
     for (const std::unique_ptr<Helper>& helper : helpers) {
         sharedSearch.helperNodes.push_back(&helper->record.nodes);
+        sharedSearch.helperTbHits.push_back(&helper->record.tbHits);
     }
 }
 

@@ -26,3 +26,7 @@ SearchResult RunSearch(const SearchRequest& request);
 inline uint64_t SearchedNodes(const SearchThread& main) {
     return main.nodes + HelperNodes();
 }
+// Their tablebase hits.
+inline uint64_t SearchedTbHits(const SearchThread& main) {
+    return main.tbHits + HelperTbHits();
+}

@@ -181,11 +181,16 @@ HashSlotWords& SlotOf(uint64_t key) {
     return hashEntries[HashSlot(key)];
 }
 
-// Moves a mate score away from zero by shift plies (toward zero for a negative shift).
+// Moves a mate or tablebase score away from zero by shift plies (toward zero for a negative
+// shift): both count the plies from the root.
 int ShiftMateScore(int score, int shift) {
-    if (score >= MateBound && score <= MateScore) return score + shift;
-    if (score <= -MateBound && score >= -MateScore) return score - shift;
-    return score;
+    int magnitude = score < 0 ? -score : score;
+    // Evaluations, nearly every score, lie below both.
+    if (magnitude < TablebaseWinBound) return score;
+    bool fromRoot =
+        magnitude <= TablebaseWinScore || (magnitude >= MateBound && magnitude <= MateScore);
+    if (!fromRoot) return score;
+    return score > 0 ? score + shift : score - shift;
 }
 
 // The data word: move in bits 0-24, depth 25-32, age 33-40, bound / 16 in 41-43, score

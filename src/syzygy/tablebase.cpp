@@ -82,17 +82,35 @@ void AddKey(uint64_t key, TableEntry* entry) {
     keySlots[i] = {key, entry};
 }
 
+// Why a file or folder could not be opened, in words of our own: interfaces read the system's
+// (xboard takes "No such file" in an engine's output for an engine that failed to start).
+const char* OpenFailure(int error) {
+    switch (error) {
+        case ENOENT:
+            return "it does not exist";
+        case EACCES:
+        case EPERM:
+            return "it may not be read";
+        case ENOTDIR:
+            return "a part of its path is no folder";
+        case ENOMEM:
+            return "too little memory to map it";
+        default:
+            return "the system refused to open it";
+    }
+}
+
 // The whole file, read-only; nullptr with the reason when it cannot be had.
 const uint8_t* MapWholeFile(const char* path, uint64_t& size, std::string& problem) {
     int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        problem = strerror(errno);
+        problem = OpenFailure(errno);
         return nullptr;
     }
     struct stat status;
     void* mapped = MAP_FAILED;
     if (fstat(fd, &status) != 0) {
-        problem = strerror(errno);
+        problem = OpenFailure(errno);
     } else if (!S_ISREG(status.st_mode)) {
         problem = "not a regular file";
     } else if (status.st_size == 0) {
@@ -102,7 +120,7 @@ const uint8_t* MapWholeFile(const char* path, uint64_t& size, std::string& probl
     } else {
         size = uint64_t(status.st_size);
         mapped = mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED, fd, 0);
-        if (mapped == MAP_FAILED) problem = strerror(errno);
+        if (mapped == MAP_FAILED) problem = OpenFailure(errno);
     }
     close(fd);
     return mapped == MAP_FAILED ? nullptr : static_cast<const uint8_t*>(mapped);
@@ -169,7 +187,7 @@ void ReadFolder(const std::string& folder, const TextSink* problems, TablebaseFi
     if (!dir) {
         if (problems) {
             Print(*problems, "tablebase folder %s cannot be read: %s\n", folder.c_str(),
-                  strerror(errno));
+                  OpenFailure(errno));
         }
         return;
     }

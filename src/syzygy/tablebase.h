@@ -46,3 +46,12 @@ bool ProbeWdl(Position& pos, WdlOutcome* outcome);
 // counted in; a value may be one ply longer than the shortest (the tables store some in
 // moves). False as for ProbeWdl, or when the DTZ table is missing.
 bool ProbeDtz(Position& pos, int* dtz);
+
+// The outcome with the position's fifty-move counter counted in: a win (or loss) whose zeroing
+// move comes only after the counter has passed 100 plies is cursed (blessed). The tables'
+// own outcomes hold at a counter of 0.
+inline WdlOutcome OutcomeAtCounter(WdlOutcome wdl, int dtz, int fiftyCounter) {
+    int distance = dtz < 0 ? -dtz : dtz;
+    if (distance + fiftyCounter <= 100) return wdl;
+    return wdl == WdlWin ? WdlCursedWin : wdl == WdlLoss ? WdlBlessedLoss : wdl;
+}

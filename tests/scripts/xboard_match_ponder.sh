@@ -21,21 +21,44 @@ fi
 opponent="polyglot -noini -ec ethereal-chess"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for uci in 0 1; do
-    games=$((2 - uci))
-    PONDER=1 UCI=$uci bash "$tools/xboard_match.sh" "$engine" "$opponent" $games 0:05 0.05 "$work/match$uci"
-    status=$?
+# The opponent is not what is tested: under load ethereal behind polyglot sometimes loses
+# on time at its first moves (before talun has pondered once) or stops answering, so such
+# a leg is played again, at most three times in all.
+play_leg() {  # uci attempt
+    local uci=$1 dir="$work/match$1-$2"
+    PONDER=1 UCI=$uci bash "$tools/xboard_match.sh" "$engine" "$opponent" $((2 - uci)) 0:05 0.05 "$dir" \
+        > "$dir.out" 2>&1
+    local status=$?
+    cat "$dir.out"
     if [ $status != 0 ]; then
-        echo "--- xboard's end of log:"; tail -30 "$work/match$uci/xboard.debug" 2>/dev/null
-        exit $status
+        grep -q '^hang:' "$dir.out" && return 2
+        echo "--- xboard's end of log:"; tail -30 "$dir/xboard.debug" 2>/dev/null
+        return 1
     fi
     # The engine was told to ponder, and pondered.
-    if [ $uci = 1 ]; then
-        log="$work/match$uci/polyglot.log"
-        grep -q "Adapter->Engine: go .*ponder" "$log" || { echo "FAIL: PolyGlot sent no go ponder"; exit 1; }
+    if [ "$uci" = 1 ]; then
+        local log="$dir/polyglot.log"
+        if ! grep -q "Adapter->Engine: go .*ponder" "$log"; then
+            grep -q "(0 of the opponent's flags fell)" "$dir.out" || return 2
+            echo "FAIL: PolyGlot sent no go ponder"; return 1
+        fi
         echo "PolyGlot: $(grep -c 'Adapter->Engine: go .*ponder' "$log") go ponder," \
             "$(grep -c 'Adapter->Engine: ponderhit' "$log") ponderhit"
     else
-        grep -q ">first : hard" "$work/match$uci/xboard.debug" || { echo "FAIL: xboard sent no hard"; exit 1; }
+        grep -q ">first : hard" "$dir/xboard.debug" || { echo "FAIL: xboard sent no hard"; return 1; }
     fi
+    return 0
+}
+for uci in 0 1; do
+    for attempt in 1 2 3; do
+        play_leg $uci $attempt
+        status=$?
+        [ $status = 0 ] && break
+        [ $status = 1 ] && exit 1
+        echo "the opponent flagged before talun pondered, or a side stopped answering: played again"
+        if [ $attempt = 3 ]; then
+            echo "--- xboard's end of log:"; tail -30 "$work/match$uci-$attempt/xboard.debug" 2>/dev/null
+            exit 1
+        fi
+    done
 done

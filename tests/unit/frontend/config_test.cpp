@@ -89,11 +89,19 @@ TEST(StrengthSettings, RatingSpeedAndKnpsOverride) {
         // Held to the announced range, whose top means no value.
         {"LimitKNPS 99999999\n", false, 2000000},
         {"LimitKNPS -99999999\n", true, 1000},
-        {"UCI_LimitStrength yes\n", false, 2000000},
-        // The words interfaces use for a check.
+        // The words a check is written with, in any case, and numbers.
         {"UCI_LimitStrength true\n", true, 2000000},
         {"UCI_LimitStrength TRUE\nUCI_Elo 2100\n", true, 200000},
         {"UCI_LimitStrength false\n", false, 2000000},
+        {"UCI_LimitStrength yes\n", true, 2000000},
+        {"UCI_LimitStrength No\n", false, 2000000},
+        {"UCI_LimitStrength on\n", true, 2000000},
+        {"UCI_LimitStrength OFF\n", false, 2000000},
+        {"UCI_LimitStrength 2\n", true, 2000000},
+        {"UCI_LimitStrength 0\n", false, 2000000},
+        // Any other word is reported and leaves the start value, off.
+        {"UCI_LimitStrength maybe\n", false, 2000000},
+        {"UCI_LimitStrength 1x\n", false, 2000000},
     };
     for (const Case& c : cases) {
         ConfigFile config(c.contents);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "board/position.h"
 #include "config_file.h"
 #include "frontend/commandloop.h"
+#include "frontend/output.h"
 #include "frontend/session.h"
 #include "frontend/timecontrol.h"
 #include "search/searchstate.h"
@@ -23,7 +25,7 @@ namespace {
 struct Settings {
     uint64_t tableSize;
     int32_t multiPv, nps, moveOverhead;
-    bool limit, ponder;
+    bool limit, ponder, ownBook, analyseMode;
 
     static Settings Now() {
         return {hashSize,
@@ -31,11 +33,14 @@ struct Settings {
                 session.settings.strength.nps,
                 session.clock.moveOverheadMs,
                 session.settings.strength.on,
-                session.settings.ponder};
+                session.settings.ponder,
+                session.settings.ownBook,
+                session.settings.analyseMode};
     }
     bool operator==(const Settings& o) const {
         return tableSize == o.tableSize && multiPv == o.multiPv && nps == o.nps &&
-               moveOverhead == o.moveOverhead && limit == o.limit && ponder == o.ponder;
+               moveOverhead == o.moveOverhead && limit == o.limit && ponder == o.ponder &&
+               ownBook == o.ownBook && analyseMode == o.analyseMode;
     }
 };
 
@@ -107,15 +112,57 @@ TEST_F(Options, SendingTheAnnouncedDefaultsChangesNothing) {
     }
 }
 
-// xboard gets every row as a feature option with the same value and range, and sending
-// each back as "option NAME=VALUE" changes nothing.
-TEST_F(Options, XboardAnnouncesEveryRowInItsForm) {
-    for (const char* contents : {"", "HashMB 8\nUCI_Elo 2000\nUCI_LimitStrength 1\n"}) {
+// HashMB is a number of megabytes, fractions too; whatever the file says, a table is made and
+// what is refused is said.
+TEST_F(Options, HashMbTakesFractionsAndReportsWhatItRefuses) {
+    struct Case {
+        const char* contents;
+        uint64_t entries;
+        int announced;
+        const char* notice;
+    } cases[] = {
+        {"HashMB 0.001\n", 52, 1, ""},
+        {"HashMB 0.5\n", 26214, 1, ""},
+        {"HashMB 2.5\n", 131072, 3, ""},
+        {"HashMB 8\n", 419430, 8, ""},
+        {"HashMB .25\n", 13107, 1, ""},
+        {"HashMB 0\n", 52428, 1, "info string HashMB: 0 is not above 0, 1 is used\n"},
+        {"HashMB -5\n", 52428, 1, "info string HashMB: -5 is not above 0, 1 is used\n"},
+        {"HashMB x\n", 1677721, 32, "info string HashMB: x is not a number\n"},
+        {"HashMB 1.2.3\n", 1677721, 32, "info string HashMB: 1.2.3 is not a number\n"},
+        {"HashMB 1e3\n", 1677721, 32, "info string HashMB: 1e3 is not a number\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contents);
+        ConfigFile config(c.contents);
+        testing::internal::CaptureStdout();
+        ApplyConfigOptions(config.table);
+        FlushOutput();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.notice);
+        EXPECT_EQ(hashSize, c.entries);
+        std::vector<std::string> lines = PrintedOptions();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(AnnouncedNumber(lines[0], "default"), c.announced) << lines[0];
+    }
+}
+
+// xboard gets every row but those its own commands set (memory, cores, hard, variant,
+// analyze) as a feature option with the same value and range, and sending each back as
+// "option NAME=VALUE" changes nothing.
+TEST_F(Options, XboardAnnouncesTheRowsItHasNoCommandFor) {
+    const std::vector<std::string> setByXboard = {"Hash", "Threads", "Ponder", "UCI_Chess960",
+                                                  "UCI_AnalyseMode"};
+    for (const char* contents : {"", "HashMB 8\nUCI_Elo 2000\nUCI_LimitStrength 1\nOwnBook 0\n"}) {
         ConfigFile config(contents);
         ApplyConfigOptions(config.table);
         Settings atStart = Settings::Now();
-        std::vector<std::string> uci = PrintedOptions(),
-                                 xboard = PrintedOptions(OptionForm::Xboard);
+        std::vector<std::string> uci, xboard = PrintedOptions(OptionForm::Xboard);
+        for (const std::string& line : PrintedOptions()) {
+            std::string name = line.substr(12, line.find(" type ") - 12);
+            if (std::find(setByXboard.begin(), setByXboard.end(), name) == setByXboard.end()) {
+                uci.push_back(line);
+            }
+        }
         ASSERT_EQ(xboard.size(), uci.size());
         for (size_t i = 0; i < uci.size(); ++i) {
             // option name NAME type spin default D min A max B
@@ -132,6 +179,8 @@ TEST_F(Options, XboardAnnouncesEveryRowInItsForm) {
             cut(" type check default true", " -check 1");
             cut(" type check default false", " -check 0");
             cut(" type button", " -button");
+            cut(" type string default <empty>", " -string ");
+            cut(" type string default ", " -string ");
             EXPECT_EQ(xboard[i], expected + "\"");
             // feature option="NAME -TYPE VALUE ..." -> option NAME=VALUE
             std::string body = xboard[i].substr(16, xboard[i].size() - 17);

@@ -13,6 +13,8 @@
 #include "search/searchstate.h"
 #include "search/sharedsearch.h"
 #include "search/strength.h"
+#include "search/tablebasesearch.h"
+#include "syzygy/tablebase.h"
 
 namespace {
 
@@ -320,4 +322,35 @@ TEST_F(SearchOutput, UciWithoutElapsedTimeHasNoNpsAndNoSummary) {
             text,
             "info multipv 1 depth 1 seldepth 1 score cp 12 time 0 nodes 42 hashfull 0 pv c2c4 \n");
     }
+}
+
+TEST_F(SearchOutput, TablesSetShowTheirVerdictAndHits) {
+    ASSERT_GT(InitTablebases(TALUN_TEST_DATA "/data/tables").largestPieces, 0);
+    SetStartPosition(session.game);
+    ChangeMultiPv(1);
+    Thread().nodes = 10;
+    Thread().tbHits = 7;
+    struct Case {
+        int verdict, searched;
+        const char* uci;
+        const char* console;
+    } cases[] = {
+        {TablebaseWinIn(0), 300, " cp 25000 ", "  4     25000  <time>             10  7\t1. f3 \n"},
+        {TablebaseWinIn(0), MateIn(3), " mate 2 ",
+         "  4     32765  <time>             10  7\t1. f3 \n"},
+        {0, -50, " cp 0 ", "  4         0  <time>             10  7\t1. f3 \n"},
+    };
+    for (const Case& c : cases) {
+        sharedSearch.request.rootVerdict = {true, c.verdict};
+        SetRootLine(0, c.searched, Moves(session.game, {"f2f3"}));
+        StartSearchClock();
+        std::string text = UciLines(4);
+        EXPECT_NE(text.find(std::string("score") + c.uci), std::string::npos) << text;
+        EXPECT_NE(text.find(" hashfull 0 tbhits 7 pv f2f3 "), std::string::npos) << text;
+        Thread().bestLine = Moves(session.game, {"f2f3"});
+        EXPECT_EQ(ConsoleLine(session.game, 4, c.searched, ""), c.console);
+    }
+    sharedSearch.request.rootVerdict = RootVerdict();
+    Thread().tbHits = 0;
+    InitTablebases("");
 }

@@ -274,7 +274,7 @@ TEST_F(Tablebase, SeveralFoldersFirstOneWins) {
     EXPECT_EQ(found.tables, 40);
     EXPECT_EQ(found.wdlFiles, 40);
     EXPECT_EQ(collected,
-              "tablebase folder /nonexistent/folder cannot be read: No such file or directory\n");
+              "tablebase folder /nonexistent/folder cannot be read: it does not exist\n");
 }
 
 // A scratch folder of copies of the test data's tables, some of them damaged.

@@ -1,0 +1,2 @@
+# The option list is pinned in uci_options.
+/^option name /d
