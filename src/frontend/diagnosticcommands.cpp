@@ -18,6 +18,7 @@
 #include "frontend/session.h"
 #include "frontend/words.h"
 #include "search/searchthread.h"
+#include "syzygy/tablebase.h"
 
 namespace {
 
@@ -115,6 +116,7 @@ void ListCommand() {
 }
 
 void TablebaseCommand() {
+    ReportTablebaseProblems(consoleSink);
     PrintTablebaseReport(session.game, consoleSink);
 }
 

@@ -352,8 +352,12 @@ const TextSink NoticeSink{[](const char* text) { Notice("%s", text); }, nullptr}
 }  // namespace
 
 void SetTablebasePath(const std::string& path) {
-    TablebaseFiles found = InitTablebases(path.c_str(), &NoticeSink);
+    if (path.empty() || path != session.tablebasePath) {
+        session.tablebaseFiles = InitTablebases(path.c_str(), &NoticeSink);
+        session.tablebasePath = path;
+    }
     if (path.empty()) return;
+    const TablebaseFiles& found = session.tablebaseFiles;
     if (session.protocol == Uci) {
         Output("info string Found %d WDL and %d DTZ tablebase files (up to %d-man)\n",
                found.wdlFiles, found.dtzFiles, found.largestPieces);

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "board/position.h"
 #include "search/searchrequest.h"
+#include "syzygy/tablebase.h"
 
 enum ProtocolMode : int { Console = 0, Xboard = 1, Uci = 2 };
 
@@ -75,6 +77,10 @@ struct Session {
     // The last "position" line's FEN was refused: the game kept is not the one the interface
     // means, so a UCI "go" on it answers the null move.
     bool setUpRefused = false;
+    // The SyzygyPath in force and what its folders held: the same path set again (xboard
+    // sends egtpath at every game) is not read anew, and its bad files are not said again.
+    std::string tablebasePath;
+    TablebaseFiles tablebaseFiles = {};
 };
 
 // The one session of the program.
