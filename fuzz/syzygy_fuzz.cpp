@@ -11,11 +11,11 @@
 #include <random>
 #include <string>
 
-#include "board/attacks.h"
 #include "board/makemove.h"
 #include "harness.h"
 #include "syzygy/tablebase.h"
 #include "syzygy/tablefile.h"
+#include "syzygy/tablematerial.h"
 
 namespace {
 
@@ -55,32 +55,9 @@ void DecodeEverywhere(const uint8_t* data, size_t size, TableKind kind,
 // Positions of the material, the same ones at every call.
 void ProbePositions(const TableMaterial& material) {
     std::mt19937 random(7);
-    static const char Letters[] = "PNBRQ";
+    Position pos;
     for (int tries = 0; tries < 48; ++tries) {
-        char board[64] = {};
-        for (int side = 0; side < 2; ++side) {
-            std::string pieces = "K";
-            for (int kind = 0; kind < TableKinds; ++kind) {
-                pieces.append(size_t(material.count[side][kind]), Letters[kind]);
-            }
-            for (char letter : pieces) {
-                int sq;
-                do {
-                    sq = int(random() % 64);
-                } while (board[sq] || (letter == 'P' && (sq < 8 || sq >= 56)));
-                board[sq] = side ? char(letter + 32) : letter;
-            }
-        }
-        std::string fen;
-        for (int row = 0; row < 8; ++row) {
-            for (int file = 0; file < 8; ++file)
-                fen += board[8 * row + file] ? board[8 * row + file] : '1';
-            if (row < 7) fen += '/';
-        }
-        fen += random() % 2 ? " b - - 0 1" : " w - - 0 1";
-        Position pos;
-        if (!SetFromFen(pos, fen.c_str())) continue;
-        if (IsAttacked(pos, pos.kingSquare[pos.sideToMove ^ 1], pos.sideToMove)) continue;
+        if (!RandomSetUp(material, random, pos)) continue;
         uint64_t key = PositionKey(pos);
         WdlOutcome wdl;
         int dtz;

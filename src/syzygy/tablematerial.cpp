@@ -1,6 +1,7 @@
 #include "syzygy/tablematerial.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -42,4 +43,31 @@ bool ParseTableName(const char* name, TableMaterial& material) {
     material.key = MaterialKey(material.count[0], material.count[1]);
     material.mirroredKey = MaterialKey(material.count[1], material.count[0]);
     return true;
+}
+
+bool RandomSetUp(const TableMaterial& material, std::mt19937& random, Position& pos) {
+    static const char Letters[] = "PNBRQ";  // by kind index
+    char board[64] = {};
+    for (int side = 0; side < 2; ++side) {
+        std::string pieces = "K";
+        for (int kind = 0; kind < TableKinds; ++kind) {
+            pieces.append(size_t(material.count[side][kind]), Letters[kind]);
+        }
+        for (char letter : pieces) {
+            int sq;
+            do {
+                sq = int(random() % 64);
+            } while (board[sq] || (letter == 'P' && (sq < 8 || sq >= 56)));
+            board[sq] = side ? char(letter + 32) : letter;
+        }
+    }
+    std::string fen;
+    for (int row = 0; row < 8; ++row) {
+        for (int file = 0; file < 8; ++file)
+            fen += board[8 * row + file] ? board[8 * row + file] : '1';
+        if (row < 7) fen += '/';
+    }
+    fen += random() % 2 ? " b - - 0 1" : " w - - 0 1";
+    // The reader refuses adjacent kings and a side not to move in check.
+    return SetFromFen(pos, fen.c_str());
 }

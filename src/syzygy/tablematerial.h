@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 
 #include "board/position.h"
 #include "syzygy/tableindex.h"
@@ -20,6 +21,11 @@ struct TableMaterial {
 // A name such as KQvKR (kings first, then queens, rooks, bishops, knights, pawns), up to
 // MaxTablePieces pieces; false for anything else.
 bool ParseTableName(const char* name, TableMaterial& material);
+
+// The material set up on squares drawn at random (pawns off the first and last ranks, either
+// side to move); false where the draw gave a set-up chess has no rules for. Tests, benchmarks
+// and the fuzzer draw the positions they probe with it.
+bool RandomSetUp(const TableMaterial& material, std::mt19937& random, Position& pos);
 
 // Each count in four bits: the same key for the same material.
 inline uint64_t MaterialKey(const int8_t white[TableKinds], const int8_t black[TableKinds]) {

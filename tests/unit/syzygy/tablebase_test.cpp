@@ -145,43 +145,9 @@ TEST_F(Tablebase, AnswersOnlyWhatTheTablesHold) {
 std::vector<Position> RandomPositions(const TableMaterial& material, int count, uint32_t seed) {
     std::mt19937 random(seed);
     std::vector<Position> positions;
-    static const char Letters[] = "PNBRQ";
+    Position pos;
     while (int(positions.size()) < count) {
-        char board[64] = {};
-        for (int side = 0; side < 2; ++side) {
-            std::string pieces = "K";
-            for (int kind = 0; kind < TableKinds; ++kind) {
-                pieces.append(size_t(material.count[side][kind]), Letters[kind]);
-            }
-            for (char letter : pieces) {
-                int sq;
-                do {
-                    sq = int(random() % 64);
-                } while (board[sq] || (letter == 'P' && (sq < 8 || sq >= 56)));
-                board[sq] = side ? char(letter + 32) : letter;
-            }
-        }
-        std::string fen;
-        for (int row = 0; row < 8; ++row) {
-            int empty = 0;
-            for (int file = 0; file < 8; ++file) {
-                char piece = board[8 * row + file];
-                if (!piece) {
-                    ++empty;
-                    continue;
-                }
-                if (empty) fen += char('0' + empty);
-                empty = 0;
-                fen += piece;
-            }
-            if (empty) fen += char('0' + empty);
-            if (row < 7) fen += '/';
-        }
-        fen += random() % 2 ? " b - - 0 1" : " w - - 0 1";
-        Position pos;
-        if (!SetFromFen(pos, fen.c_str())) continue;
-        if (IsAttacked(pos, pos.kingSquare[pos.sideToMove ^ 1], pos.sideToMove)) continue;
-        positions.push_back(pos);
+        if (RandomSetUp(material, random, pos)) positions.push_back(pos);
     }
     return positions;
 }
