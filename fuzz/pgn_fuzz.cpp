@@ -9,6 +9,7 @@
 #include "book/bookimport.h"
 #include "book_walk.h"
 #include "frontend/bookcommands.h"
+#include "frontend/job.h"
 #include "harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -20,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string line = "book import " + path + " " + std::to_string(plies) + sides[data[2] % 4];
     ClearBook();
     BookCommand(line.c_str());
+    // The import runs as a job.
+    AwaitJobEnd();
     WalkBook(40);
     return 0;
 }

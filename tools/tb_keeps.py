@@ -2,15 +2,16 @@
 """Searches positions of the fathom fixture with talun over UCI and checks that each move it
 chooses keeps the position's outcome: a winning move where fathom says Win, a drawing one
 where it says Draw (a lost position may play any move). Prints the moves that give the
-outcome away, the tbhits seen, and the totals.
+outcome away, and the totals with the number of searches whose info lines counted tbhits
+above 0 (a root the tables decide alone may show 0).
 
   tools/tb_keeps.py --engine build/64/talun --syzygy ../shared/syzygy [--count 120]
       [--movetime 100] [tests/data/syzygy/fathom.txt]
 
 The sample is the lines where the fewest moves keep the outcome, among those at the clock
 of 0 with more than one move and an outcome fathom's three move lists tell apart (cursed
-wins and blessed losses are left out: their drawing moves are of three kinds). The exit status is 1 when a move gave the
-outcome away.
+wins and blessed losses are left out: their drawing moves are of three kinds). The exit
+status is 1 when a move gave the outcome away.
 """
 
 import argparse
@@ -73,7 +74,7 @@ def main():
         finally:
             engine.quit()
     print("%d positions searched at %d ms, %d moves gave the outcome away, "
-          "tbhits shown in %d" % (len(rows), args.movetime, given_away, searched_with_hits))
+          "tbhits above 0 in %d" % (len(rows), args.movetime, given_away, searched_with_hits))
     sys.exit(1 if given_away else 0)
 
 

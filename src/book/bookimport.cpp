@@ -103,7 +103,7 @@ bool PlayableVariant(const std::string& variant) {
 
 }  // namespace
 
-void ImportGames(const char* arguments, const TextSink& out) {
+void ImportGames(const char* arguments, const TextSink& out, bool (*stopRequested)()) {
     std::vector<std::string> words = SplitWords(arguments);
     if (words.empty()) return;
     const char* path = words[0].c_str();
@@ -136,6 +136,8 @@ void ImportGames(const char* arguments, const TextSink& out) {
     std::string value;
     static char piece[GamePieceSize];
     while (ReadTextPiece(file, piece, GamePieceSize)) {
+        // An endless input (a device, a pipe) would otherwise never let the import end.
+        if (stopRequested && stopRequested()) break;
         if (piece[0] == '[') {
             // Tag lines stand between games: an unclosed comment or variation ends here.
             state = MovetextState();

@@ -3,23 +3,45 @@
 #include <cstring>
 #include <string>
 
+#include "board/textfile.h"
 #include "book/book.h"
 #include "book/bookimport.h"
+#include "frontend/job.h"
 #include "frontend/output.h"
 #include "frontend/session.h"
+#include "frontend/words.h"
+#include "search/sharedsearch.h"
+
+namespace {
+
+bool ImportStopped() {
+    return sharedSearch.stop != NoStop;
+}
+
+}  // namespace
 
 void BookCommand(const char* line) {
-    size_t length = strlen(line);
-    // The argument starts one character after the keyword; a line ending sooner has none.
-    auto argument = [&](size_t offset) { return line + (length >= offset ? offset : length); };
-    if (strcmp(line, "book clean") == 0) {
+    const char* action = FindWord(line, 1);
+    // The file name and what follows it: the rest of the line.
+    const char* rest = action ? FindWord(action, 1) : nullptr;
+    bool takesFile =
+        action && (WordIs(action, "import") || WordIs(action, "load") || WordIs(action, "save"));
+    if (action && WordIs(action, "clean") && !rest) {
         ClearBook();
-    } else if (strncmp(line, "book import", 11) == 0) {
-        ImportGames(argument(12), consoleSink);
-    } else if (strncmp(line, "book load", 9) == 0) {
-        LoadBookFile(argument(10), consoleSink);
-    } else if (strncmp(line, "book save", 9) == 0) {
-        SaveBookFile(argument(10), consoleSink);
+    } else if (takesFile && !rest) {
+        Output("book %s: no file name\n", std::string(action, strcspn(action, " ")).c_str());
+    } else if (takesFile && WordIs(action, "import")) {
+        // A long file (or an endless one) must not keep the loop from its lines.
+        StartJob(JobKind::BookImport, [arguments = std::string(rest)] {
+            ImportGames(arguments.c_str(), consoleSink, ImportStopped);
+            return JobOutcome();
+        });
+    } else if (takesFile && WordIs(action, "load")) {
+        LoadBookFile(rest, consoleSink);
+    } else if (takesFile) {
+        SaveBookFile(rest, consoleSink);
+    } else {
+        Output("usage: book clean | import FILE [PLIES [w|b]] | load FILE | save FILE\n");
     }
 }
 

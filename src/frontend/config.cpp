@@ -1,5 +1,6 @@
 #include "frontend/config.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -18,6 +19,8 @@ const char* SkipSpaces(const char* text) {
 
 void ReadPiece(ConfigTable& table, char* piece) {
     StripLineEnd(piece);
+    // Tabs separate words as spaces do.
+    std::replace(piece, piece + strlen(piece), '\t', ' ');
     const char* word = SkipSpaces(piece);
     if (*word == '\0') return;
     ConfigEntry& entry = table.entries[table.count];

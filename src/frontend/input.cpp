@@ -38,8 +38,11 @@ void Cut(const char* data, size_t length) {
             EndLine(true);
             continue;
         }
-        // A NUL byte would end the line's text early and hide the rest of it.
-        partial.text += data[i] == '\0' ? ' ' : data[i];
+        // A tab separates words as a space does, and a NUL byte would end the line's text
+        // early and hide the rest of it. Whitespace before the first word is no part of it.
+        char c = data[i] == '\0' || data[i] == '\t' ? ' ' : data[i];
+        if (c == ' ' && partial.text.empty()) continue;
+        partial.text += c;
         if (partial.text.size() == size_t(LineBufferSize - 1) &&
             !MatchesCommand(partial.text.c_str(), "position", 8)) {
             EndLine(false);

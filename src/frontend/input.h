@@ -7,8 +7,9 @@
 
 // A line longer than this less one arrives in pieces of that length, each taken as a line
 // of its own, except a "position" line, which a UCI interface sends whole however long the
-// game is. A line's carriage returns before its newline are cut off, and a NUL byte is read
-// as a space.
+// game is. A line's carriage returns before its newline are cut off, a tab or a NUL byte is
+// read as a space, and the spaces before its first word are left out: words are separated
+// by any run of spaces and tabs, as UCI allows.
 constexpr int LineBufferSize = 4096;
 
 struct InputLine {

@@ -24,6 +24,7 @@ struct Job {
     std::condition_variable_any lineServed;
     bool takesLines = false;
     std::deque<InputLine> held;
+    bool holdsLaterLines = false;
     std::function<void()> then;
     JobOutcome outcome;
     Position board;
@@ -69,6 +70,7 @@ void StartJob(JobKind kind, std::function<JobOutcome()> work) {
     job.kind = kind;
     job.protocol = session.protocol;
     job.takesLines = true;
+    job.holdsLaterLines = false;
     job.board = session.game;
     job.outcome = JobOutcome();
     job.worker = std::thread([work = std::move(work)] {
@@ -131,8 +133,13 @@ void StopJob(StopRequest request) {
     job.lineServed.notify_all();
 }
 
-void HoldForLoop(const InputLine& line) {
+void HoldForLoop(const InputLine& line, bool holdsLaterLines) {
     job.held.push_back(line);
+    job.holdsLaterLines = job.holdsLaterLines || holdsLaterLines;
+}
+
+bool JobHoldsLaterLines() {
+    return job.holdsLaterLines;
 }
 
 Position JobBoard() {

@@ -1,9 +1,9 @@
 // The long jobs of the command loop (a game move, pondering, analysis, the EPD runner,
-// perft, the bench, the mirror test), each run on a worker thread of its own while the
-// loop goes on reading. Until the job closes its input, every line read goes through the
-// rules of its kind (jobrules.h); after that the lines wait for the loop. A job writes
-// nothing of the session: it works on copies and returns what the session is to take from
-// it, which the loop applies as it collects the job.
+// perft, the bench, the mirror test, the book import), each run on a worker thread of its own while
+// the loop goes on reading. Until the job closes its input, every line read goes through the rules
+// of its kind (jobrules.h); after that the lines wait for the loop. A job writes nothing of the
+// session: it works on copies and returns what the session is to take from it, which the loop
+// applies as it collects the job.
 #pragma once
 
 #include <functional>
@@ -17,7 +17,17 @@
 // A pondering job becomes a game move at the ponder hit. The search jobs begin a search of
 // their kind as they start (searchState): a game move Thinking, pondering Pondering, an
 // analysis Analyzing, the EPD runner EpdTesting.
-enum class JobKind { None, GameMove, Ponder, Analysis, EpdTest, Perft, Bench, MirrorTest };
+enum class JobKind {
+    None,
+    GameMove,
+    Ponder,
+    Analysis,
+    EpdTest,
+    Perft,
+    Bench,
+    MirrorTest,
+    BookImport
+};
 
 // What a job leaves the session.
 struct JobOutcome {
@@ -53,7 +63,11 @@ bool JobTakesLines(const std::function<void()>& applyRules);
 // Asks the job to stop in the given way; it takes no more lines.
 void StopJob(StopRequest request);
 // Keeps a line for the loop to run once the job has ended (before the lines read after it).
-void HoldForLoop(const InputLine& line);
+// A line that starts work of its own holds back the lines read after it too: they are meant
+// for that work, so none of them reaches this job's rules.
+void HoldForLoop(const InputLine& line, bool holdsLaterLines = false);
+// True once a held line holds back the lines after it.
+bool JobHoldsLaterLines();
 // The position the "board" command shows while the job runs.
 Position JobBoard();
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "board/move.h"
 #include "board/numbers.h"
@@ -246,6 +247,12 @@ bool SetUciOption(const char* line, bool duringSearch, const OptionTable& table)
         const char* lastWord = MatchName(name, table.rows[i].name);
         if (lastWord) return ApplyOption(table.rows[i], FindWord(lastWord, 2), duringSearch);
     }
+    // The name the interface meant runs up to "value".
+    const char* value = name;
+    while (value && !WordIs(value, "value")) value = FindWord(value, 1);
+    std::string meant(name, value ? size_t(value - name) : strlen(name));
+    meant.erase(meant.find_last_not_of(' ') + 1);
+    Notice("No such option: %s\n", meant.c_str());
     return true;
 }
 
@@ -263,6 +270,7 @@ bool SetXboardOption(const char* line, bool duringSearch, const OptionTable& tab
             return ApplyOption(option, equals ? equals + 1 : nullptr, duringSearch);
         }
     }
+    Notice("No such option: %s\n", std::string(name, length).c_str());
     return true;
 }
 

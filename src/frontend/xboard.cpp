@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr size_t SetboardTextStart = 9;  // after "setboard" and one separator
-
 // xboard's "new" removes the depth limit of "sd".
 void ClearDepthLimit() {
     session.clock.fixedDepth = 0;
@@ -122,17 +120,16 @@ void RemoveCommand(const char*) {
 
 void SetboardCommand(const char* line) {
     // A bare "setboard" has no text; the empty text is refused and the position kept.
-    const char* fen = strlen(line) >= SetboardTextStart ? line + SetboardTextStart : "";
+    const char* fen = FindWord(line, 1);
     const char* refusal = nullptr;
-    if (!SetFromFen(session.game, fen, &refusal)) ReportRefusedSetUp(refusal);
+    if (!SetFromFen(session.game, fen ? fen : "", &refusal)) ReportRefusedSetUp(refusal);
 }
 
 void PingCommand(const char* line) {
     // As "isready": the answer comes when a new table is ready to search at full speed.
     AwaitHashPages();
-    std::string reply(line);
-    if (reply.size() > 1) reply[1] = 'o';
-    Output("%s\n", reply.c_str());
+    const char* number = FindWord(line, 1);
+    Output("pong%s%s\n", number ? " " : "", number ? number : "");
 }
 
 void HintCommand(const char*) {

@@ -1,7 +1,7 @@
 #!/bin/bash
 # WriteLog 1 in Talun.ini makes the engine append everything it prints (never the terminal
-# highlight codes) and every line it reads to talun.log; a key the reader does not
-# take (tab-separated, lower case) leaves logging off.
+# highlight codes) and every line it reads to talun.log, also when a tab separates the key
+# from its value; a key the reader does not take (lower case) leaves logging off.
 set -u
 engine=$1
 work=$(mktemp -d)
@@ -35,7 +35,7 @@ run_in crlf 'WriteLog 1\r\n'
 [ -f crlf/talun.log ] || fail "a carriage return after the value stopped logging"
 
 run_in tab 'WriteLog\t1\n'
-[ -e tab/talun.log ] && fail "a tab-separated key switched logging on"
+[ -f tab/talun.log ] || fail "a tab between key and value left logging off"
 run_in lower 'writelog 1\n'
 [ -e lower/talun.log ] && fail "a lower-case key switched logging on"
 run_in zero 'WriteLog 0\nWriteLog 1\n'

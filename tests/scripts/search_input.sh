@@ -1,8 +1,8 @@
 #!/bin/bash
-# Lines that arrive while the engine searches, fed with delays through a pipe: "quit" and
-# the end of input end the engine at once, "isready" is answered, "?" makes it move, a
-# move typed during analysis restarts the analysis from the new position, and junk of any
-# kind is dropped without harm.
+# Lines that arrive while the engine searches, fed with delays through a pipe: "quit" ends
+# the engine at once, the end of input once the search has taken its time, "isready" is
+# answered, "?" makes it move, a move typed during analysis restarts the analysis from the
+# new position, and junk of any kind is dropped without harm.
 set -u
 engine=$1
 work=$(mktemp -d)
@@ -34,11 +34,12 @@ run quit 20 < <(echo "st 60"; echo go; sleep 1; echo quit)
 grep -q "^move " quit.out && fail "quit: a move was announced"
 [ "$elapsed" -lt 5000 ] || fail "quit: took $elapsed ms"
 
-# The end of standard input during a search ends the program as "quit" does.
-run eof 20 < <(echo "st 60"; echo go; sleep 1)
+# The end of standard input during a timed search: the search takes its time, the move
+# is announced, then the program ends.
+run eof 20 < <(echo "st 2"; echo go; sleep 0.5)
 [ "$status" = 0 ] || fail "eof: exit status $status"
-grep -q "^move " eof.out && fail "eof: a move was announced"
-[ "$elapsed" -lt 5000 ] || fail "eof: took $elapsed ms"
+grep -q "^move " eof.out || fail "eof: no move was announced"
+[ "$elapsed" -ge 1900 ] || fail "eof: ended after $elapsed ms"
 
 # "isready" is answered while thinking; "st" is not "stop"; "ping" is answered once the move
 # is made, as the protocol has it; "?" makes the engine move at once.

@@ -221,22 +221,26 @@ if b"bestmove" in engine.output()[mark:]:
     fail("stop without a search", "a move was announced")
 engine.finish("quit\n")
 
-section('quit and the end of input end every ki')
-# quit and the end of input end every kind of job at once.
+section('quit ends every kind of job at once, th')
+# quit ends every kind of job at once, the end of input those without a bound (as stop ends
+# them); a bounded one is left to its end.
 suite = tempfile.NamedTemporaryFile("w", suffix=".epd", delete=False)
 suite.write("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - bm Bb5;\n" * 5)
 suite.close()
 JOBS = {
-    "search": "uci\nposition startpos\ngo infinite\n",
-    "ponder": "uci\nposition startpos moves e2e4\ngo ponder wtime 60000 btime 60000\n",
-    "thinking": "st 60\ngo\n",
-    "analysis": "xboard\nanalyze\n",
-    "xboard pondering": "xboard\nnew\nhard\nst 1\ngo\n",
-    "epdtest": f"epdtest {suite.name} 60\n",
-    "perft": "perft 12\n",
+    "search": ("uci\nposition startpos\ngo infinite\n", True),
+    "ponder": ("uci\nposition startpos moves e2e4\ngo ponder wtime 60000 btime 60000\n", True),
+    "thinking": ("st 60\ngo\n", False),
+    "thinking without limits": ("st 0\ngo\n", True),
+    "analysis": ("xboard\nanalyze\n", True),
+    "xboard pondering": ("xboard\nnew\nhard\nst 1\ngo\n", True),
+    "epdtest": (f"epdtest {suite.name} 60\n", False),
+    "perft": ("perft 12\n", False),
 }
-for job, lines in JOBS.items():
+for job, (lines, unbounded) in JOBS.items():
     for ending in ("quit\n", None):
+        if ending is None and not unbounded:
+            continue
         engine = Engine()
         engine.send(lines)
         time.sleep(1.5 if job == "xboard pondering" else 0.5)

@@ -11,6 +11,7 @@
 #include "book/book.h"
 #include "book_support.h"
 #include "frontend/bookcommands.h"
+#include "frontend/job.h"
 #include "frontend/output.h"
 
 using namespace booktest;
@@ -237,39 +238,72 @@ TEST(ImportGames, MissingFileOrNameChangesNothing) {
     EXPECT_EQ(book.entries.size(), 1u);
 }
 
+// Stops once the import has read the given number of pieces of text.
+int piecesBeforeStop = 0;
+bool StopAfterPieces() {
+    return piecesBeforeStop-- <= 0;
+}
+
+TEST(ImportGames, AStopEndsTheImportAndKeepsTheGamesRead) {
+    ScratchDir dir;
+    ClearBook();
+    // The first game's tags, its empty line and its movetext, then the stop.
+    piecesBeforeStop = 4;
+    std::string path = dir.File("games.pgn");
+    WriteFile(path, TwoGames);
+    std::string output =
+        CapturedOutput([&] { ImportGames(path.c_str(), consoleSink, StopAfterPieces); });
+    EXPECT_EQ(output, "maxPly = 20\nGames: 1, nodes: 1\rGames: 1, nodes: 7\n");
+    EXPECT_EQ(CountAfter("e4 e5 Nf3 Nc6 Bb5 a6"), 1);
+    EXPECT_EQ(CountAfter("d4"), -1);
+    // An endless file ends as soon as the stop is asked for.
+    piecesBeforeStop = 1000;
+    EXPECT_EQ(CapturedOutput([] { ImportGames("/dev/zero", consoleSink, StopAfterPieces); }),
+              "maxPly = 20\nGames: 0, nodes: 7\n");
+}
+
 // Runs the command on a heap copy of exactly the line's length, so that reading past its
-// end shows up under the address sanitizer.
+// end shows up under the address sanitizer; an import runs as a job, which it waits for.
 std::string RunBookCommand(const std::string& line) {
     std::unique_ptr<char[]> copy(new char[line.size() + 1]);
     memcpy(copy.get(), line.c_str(), line.size() + 1);
-    return CapturedOutput([&] { BookCommand(copy.get()); });
+    return CapturedOutput([&] {
+        BookCommand(copy.get());
+        AwaitJobEnd();
+    });
 }
 
-TEST(BookCommand, OnlyTheExactCleanLineClears) {
-    for (const char* line : {"book clean x", "book clean ", "book cleanx", "book clea", "book",
-                             "book ", "book x", "book lo", "book sav", "book impor"}) {
+const char* const BookUsage =
+    "usage: book clean | import FILE [PLIES [w|b]] | load FILE | save FILE\n";
+
+TEST(BookCommand, OnlyTheCleanLineClearsAndOtherLinesGetTheUsage) {
+    for (const char* line : {"book clean x", "book cleanx", "book clea", "book", "book ", "book x",
+                             "book lo", "book sav", "book impor"}) {
         ClearBook();
         book.entries[KeyAfter("e4")] = 3;
-        EXPECT_EQ(RunBookCommand(line), "") << line;
+        EXPECT_EQ(RunBookCommand(line), BookUsage) << line;
         EXPECT_EQ(book.entries.size(), 2u) << line;
     }
-    EXPECT_EQ(RunBookCommand("book clean"), "");
-    ASSERT_EQ(book.entries.size(), 1u);
-    EXPECT_EQ(CountOf(StartKey()), 1);
+    for (const char* line : {"book clean", "book clean ", "book  clean"}) {
+        book.entries[KeyAfter("e4")] = 3;
+        EXPECT_EQ(RunBookCommand(line), "") << line;
+        ASSERT_EQ(book.entries.size(), 1u) << line;
+        EXPECT_EQ(CountOf(StartKey()), 1) << line;
+    }
 }
 
-TEST(BookCommand, ArgumentsStartOneCharacterAfterTheKeyword) {
+TEST(BookCommand, TheFileNameIsTheRestOfTheLineAfterTheActionWord) {
     ClearBook();
-    // No argument at all, or the character after the keyword only.
-    EXPECT_EQ(RunBookCommand("book load"), "can't open \n");
-    EXPECT_EQ(RunBookCommand("book loadx"), "can't open \n");
+    EXPECT_EQ(RunBookCommand("book load"), "book load: no file name\n");
+    EXPECT_EQ(RunBookCommand("book load "), "book load: no file name\n");
+    EXPECT_EQ(RunBookCommand("book loadx"), BookUsage);
     EXPECT_EQ(RunBookCommand("book save"), "book save: no file name\n");
-    EXPECT_EQ(RunBookCommand("book savex"), "book save: no file name\n");
-    EXPECT_EQ(RunBookCommand("book import"), "");
-    EXPECT_EQ(RunBookCommand("book import "), "");
-    // For load and save the rest of the line, spaces included, is the name.
-    EXPECT_EQ(RunBookCommand("book load  x y"), "can't open  x y\n");
-    EXPECT_EQ(RunBookCommand("book import /nonexistent.pgn 4"), "can't open /nonexistent.pgn\n");
+    EXPECT_EQ(RunBookCommand("book savex"), BookUsage);
+    EXPECT_EQ(RunBookCommand("book import"), "book import: no file name\n");
+    EXPECT_EQ(RunBookCommand("book import "), "book import: no file name\n");
+    // The name starts after any run of spaces and runs to the end of the line.
+    EXPECT_EQ(RunBookCommand("book load  x y"), "can't open x y\n");
+    EXPECT_EQ(RunBookCommand("book  import /nonexistent.pgn 4"), "can't open /nonexistent.pgn\n");
     EXPECT_EQ(RunBookCommand("book import /tmp"), "can't open /tmp\n");
     EXPECT_EQ(book.entries.size(), 1u);
 }

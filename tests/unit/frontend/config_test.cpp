@@ -26,17 +26,24 @@ TEST(Config, KeysAndValuesAreTheFirstTwoSpaceSeparatedWords) {
 }
 
 TEST(Config, LookupsTakeTheFirstExactMatchOrTheDefault) {
-    ConfigFile config("HashMB 16\nHashMB 64\nwritelog 1\nWriteLog\t1\nUCI_Elo abc\n");
+    ConfigFile config("HashMB 16\nHashMB 64\nwritelog 1\nUCI_Elo abc\n");
     EXPECT_STREQ(GetConfigText(config.table, "HashMB"), "16");
-    EXPECT_EQ(GetConfigInt(config.table, "WriteLog", 0), 0);  // lower case and tab: no entry
+    EXPECT_EQ(GetConfigInt(config.table, "WriteLog", 0), 0);  // lower case: no entry
     EXPECT_EQ(GetConfigInt(config.table, "writelog", 0), 1);
     EXPECT_EQ(GetConfigInt(config.table, "UCI_Elo", 2500), 0);  // not a number reads as 0
     EXPECT_EQ(GetConfigInt(config.table, "LimitKNPS", 9999), 9999);
     EXPECT_EQ(GetConfigText(config.table, "Missing"), nullptr);
 }
 
+TEST(Config, TabsSeparateWordsAsSpacesDo) {
+    ConfigFile config("\tHashMB\t\t16 \t extra\nWriteLog\t1\n");
+    ASSERT_EQ(config.table.count, 2);
+    EXPECT_STREQ(GetConfigText(config.table, "HashMB"), "16");
+    EXPECT_EQ(GetConfigInt(config.table, "WriteLog", 0), 1);
+}
+
 TEST(Config, AKeyWithoutValueIsOverwrittenByTheNextLine) {
-    ConfigFile config("Lonely\n\n      \nWriteLog\t1\nHashMB 8\n");
+    ConfigFile config("Lonely\n\n      \n\t \t\nHashMB 8\n");
     ASSERT_EQ(config.table.count, 1);
     EXPECT_STREQ(config.table.entries[0].key, "HashMB");
     EXPECT_STREQ(config.table.entries[0].value, "8");

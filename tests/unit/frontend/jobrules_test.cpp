@@ -50,11 +50,16 @@ const char* const Lines[] = {
     "setboard 8/8/8/4k3/8/8/4P3/4K3 w - - 0 1",
     "bk",
     "hint",
+    "go",
+    "force",
+    "edit",
 };
 constexpr size_t LineCount = sizeof Lines / sizeof Lines[0];
 
 // One letter per line: R readyok, P pong, B the board, S the status line, M stop and play,
-// A abort, N abort and run the line afterwards, H hold the line for afterwards, D drop it,
+// A abort, N abort and run the line afterwards, H hold the line for afterwards, W hold it
+// and the lines after it too (it starts work they are meant for), E that and stop as M does
+// (the search would only end by a line that now waits), D drop it,
 // O the option set, C the clock taken, h the ponder hit, r replay the move and analyse
 // again, u undo and analyse again, x analyse again after the line, K answered (what is
 // printed depends on the book and the last move).
@@ -68,15 +73,16 @@ struct JobCase {
 // clang-format off
 const JobCase Jobs[] = {
     // One effect letter per entry of Lines, in its order.
-    {"game move",        JobKind::GameMove,   Xboard,  "RHMMHNAODDHHHHHHHHHHHHOHHHH"},
-    {"UCI game move",    JobKind::GameMove,   Uci,     "RHMMHNAODDHHHHHHHHHHHHOHHHH"},
-    {"UCI pondering",    JobKind::Ponder,     Uci,     "RHMMHNAODhHHHHHHHHHHHHOHHHH"},
-    {"xboard pondering", JobKind::Ponder,     Xboard,  "RPNNNNNNNNCDhNNNNNNNNNNNNNN"},
-    {"analysis",         JobKind::Analysis,   Xboard,  "RPDAANDODDDDrruuSBAADDOxxKK"},
-    {"EPD runner",       JobKind::EpdTest,    Console, "RHHHHNHHHHHHHHHHHBAAHHHHHHH"},
-    {"perft",            JobKind::Perft,      Console, "RHHAHHHHHHHHHHHHHHAAHHHHHHH"},
-    {"bench",            JobKind::Bench,      Console, "RHHHHHHHHHHHHHHHHHHHHHHHHHH"},
-    {"mirror test",      JobKind::MirrorTest, Console, "RHHHHHHHHHHHHHHHHHHHHHHHHHH"},
+    {"game move",        JobKind::GameMove,   Xboard,  "RHMMHNAOHDHHWWNNHHHHHHOHNHHWNN"},
+    {"UCI game move",    JobKind::GameMove,   Uci,     "RHMMHNAOHDHHWWHHHHHHHHOHHHHWHH"},
+    {"UCI pondering",    JobKind::Ponder,     Uci,     "RHMMHNAOHhHHEEHHHHHHHHOHHHHEHH"},
+    {"xboard pondering", JobKind::Ponder,     Xboard,  "RPNNNNNNNNCDhNNNNNNNNNNNNNKNNN"},
+    {"analysis",         JobKind::Analysis,   Xboard,  "RPDADNDOHDDDrruuSBAADDOxxKKDDD"},
+    {"EPD runner",       JobKind::EpdTest,    Console, "RHHHHNHHHHHHWWHHHBAAHHHHHHHWHH"},
+    {"perft",            JobKind::Perft,      Console, "RHHAHHHHHHHHWWHHHHAAHHHHHHHWHH"},
+    {"bench",            JobKind::Bench,      Console, "RHHHHHHHHHHHWWHHHHHHHHHHHHHWHH"},
+    {"mirror test",      JobKind::MirrorTest, Console, "RHHHHHHHHHHHWWHHHHHHHHHHHHHWHH"},
+    {"book import",      JobKind::BookImport, Console, "RHHAHHHHHHHHWWHHHHAAHHHHHHHWHH"},
 };
 // clang-format on
 
@@ -84,6 +90,7 @@ struct Effect {
     std::string printed;
     StopRequest stop;
     std::deque<std::string> held;
+    bool holdsLaterLines;
     SearchState state;
     JobKind kindAfter;  // of the job once the line was served
     int32_t multiPv, timeBudget;
@@ -116,6 +123,7 @@ Effect Serve(const JobCase& job, const char* text) {
     effect.stop = sharedSearch.stop;
     effect.state = searchState;
     effect.kindAfter = RunningJob();
+    effect.holdsLaterLines = JobHoldsLaterLines();
     effect.multiPv = session.settings.multiPv;
     effect.tableEntries = hashSize;
     effect.timeBudget = session.nextMove.timeBudget;
@@ -152,9 +160,12 @@ TEST(JobRules, EveryKindOfJobByEveryKindOfLine) {
             Effect effect = Serve(job, line);
             std::string where = std::string(job.name) + ": " + line;
             const std::deque<std::string> none, itself = {line};
-            StopRequest stop = code == 'M' ? StopMove : strchr("ANrux", code) ? StopAbort : NoStop;
+            StopRequest stop = strchr("ME", code)      ? StopMove
+                               : strchr("ANrux", code) ? StopAbort
+                                                       : NoStop;
             EXPECT_EQ(effect.stop, stop) << where;
-            EXPECT_EQ(effect.held, strchr("NH", code) ? itself : none) << where;
+            EXPECT_EQ(effect.held, strchr("NHWE", code) ? itself : none) << where;
+            EXPECT_EQ(effect.holdsLaterLines, strchr("WE", code) != nullptr) << where;
             // r: "force", the move, "analyze"; u: "undo", "analyze"; x: the line, "analyze".
             EXPECT_EQ(effect.analysedAgain, strchr("rux", code) != nullptr) << where;
             EXPECT_EQ(effect.force, code == 'r') << where;
@@ -193,6 +204,60 @@ TEST(JobRules, EveryKindOfJobByEveryKindOfLine) {
             EXPECT_EQ(effect.kindAfter, code == 'h' ? JobKind::GameMove : job.kind) << where;
         }
     }
+}
+
+TEST(JobRules, LinesBehindALineThatStartsWorkWaitForIt) {
+    StartJob(JobKind::GameMove, AwaitStop);
+    InputLine go = {"go", true, true}, later = {"isready", true, true};
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(ServeDuringJob(&go));
+    EXPECT_FALSE(ServeDuringJob(&later));  // answered once the go has started its search
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(sharedSearch.stop, NoStop);
+    StopJob(StopAbort);
+    AwaitJobEnd();
+    while (InputLineWaiting()) TakeInputLine();
+    searchState = NotSearching;
+}
+
+// The end of input ends a job that only a line would end, as that line does; a bounded one
+// runs to its end.
+TEST(JobRules, TheEndOfInputEndsWhatOnlyALineWouldEnd) {
+    const struct {
+        const char* name;
+        JobKind kind;
+        ProtocolMode mode;
+        bool infinite;
+        SearchLimits limits;
+        StopRequest stop;
+    } cases[] = {
+        {"timed game move", JobKind::GameMove, Xboard, false, {0, 0, 0, 2000, 2000}, NoStop},
+        {"game move to a depth", JobKind::GameMove, Console, false, {0, 6, 0, 0, 0}, NoStop},
+        {"game move of nodes", JobKind::GameMove, Uci, false, {0, 0, 500, 0, 0}, NoStop},
+        {"game move without limits", JobKind::GameMove, Xboard, false, {0, 0, 0, 0, 0}, StopMove},
+        {"go infinite", JobKind::GameMove, Uci, true, {0, 0, 0, 0, 0}, StopMove},
+        {"UCI pondering", JobKind::Ponder, Uci, false, {0, 0, 0, 2000, 2000}, StopMove},
+        {"xboard pondering", JobKind::Ponder, Xboard, false, {0, 0, 0, 2000, 2000}, StopAbort},
+        {"analysis", JobKind::Analysis, Xboard, false, {0, 0, 0, 0, 0}, StopAbort},
+        {"EPD runner", JobKind::EpdTest, Console, false, {0, 0, 0, 0, 0}, NoStop},
+        {"perft", JobKind::Perft, Console, false, {0, 0, 0, 0, 0}, NoStop},
+        {"bench", JobKind::Bench, Console, false, {0, 0, 0, 0, 0}, NoStop},
+        {"mirror test", JobKind::MirrorTest, Console, false, {0, 0, 0, 0, 0}, NoStop},
+        {"book import", JobKind::BookImport, Console, false, {0, 0, 0, 0, 0}, NoStop},
+    };
+    for (const auto& job : cases) {
+        ResetSession(session);
+        session.protocol = job.mode;
+        session.go.infinite = job.infinite;
+        session.nextMove = job.limits;
+        StartJob(job.kind, AwaitStop);
+        EXPECT_TRUE(ServeDuringJob(nullptr)) << job.name;
+        EXPECT_EQ(sharedSearch.stop, job.stop) << job.name;
+        StopJob(StopAbort);
+        AwaitJobEnd();
+        searchState = NotSearching;
+    }
+    ResetSession(session);
 }
 
 TEST(JobRules, AStoppedJobTakesNoMoreLines) {

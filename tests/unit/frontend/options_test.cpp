@@ -12,9 +12,12 @@
 #include "config_file.h"
 #include "frontend/commandloop.h"
 #include "frontend/output.h"
+#include "frontend/play.h"
 #include "frontend/session.h"
 #include "frontend/timecontrol.h"
+#include "search/searchrequest.h"
 #include "search/searchstate.h"
+#include "search/sharedsearch.h"
 #include "search/strength.h"
 #include "search/threadpool.h"
 #include "search/tt.h"
@@ -417,7 +420,7 @@ TEST_F(TextOptions, ValuesRunToTheEndOfTheLine) {
         {"setoption name Book File value <empty>", "", "Normal", ""},
         {"setoption name Book File value", "book.bin", "Normal", ""},
         {"setoption name Book File", "book.bin", "Normal", ""},
-        {"setoption name Book value x", "book.bin", "Normal", ""},
+        {"setoption name Book value x", "book.bin", "Normal", "info string No such option: Book\n"},
         {"option Book File=x y.bin", "x y.bin", "Normal", ""},
         {"option book file=", "", "Normal", ""},
         {"option Book File", "book.bin", "Normal", ""},
@@ -449,4 +452,22 @@ TEST_F(TextOptions, DuringASearchTheyWait) {
         EXPECT_EQ(logFile, "x") << line;
         logFile = "";
     }
+}
+
+TEST_F(Options, TablebaseSettingsReachTheSearch) {
+    SetOptionLine("setoption name SyzygyProbeDepth value 5", false);
+    SetOptionLine("setoption name Syzygy50MoveRule value false", false);
+    SetOptionLine("setoption name SyzygyProbeLimit value 4", false);
+    Position start;
+    SetStartPosition(start);
+    SearchRequest request = GameRequest(start, Thinking);
+    EXPECT_EQ(request.tablebases.probeDepth, 5);
+    EXPECT_FALSE(request.tablebases.fiftyMoveRule);
+    EXPECT_EQ(request.tablebases.probeLimit, 4);
+    AdoptRequest(request);
+    EXPECT_EQ(sharedSearch.request.tablebases.probeDepth, 5);
+    EXPECT_FALSE(sharedSearch.request.tablebases.fiftyMoveRule);
+    EXPECT_EQ(sharedSearch.request.tablebases.probeLimit, 4);
+    AdoptRequest(SearchRequest());
+    session.settings.tablebases = TablebaseUse();
 }

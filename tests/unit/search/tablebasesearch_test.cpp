@@ -206,15 +206,19 @@ TEST_F(TablebaseSearch, SearchStoppedAtOnceStillPlaysAMoveThatKeepsTheWin) {
 }
 
 TEST_F(TablebaseSearch, WithoutDistanceFilesTheOutcomesRank) {
-    // The WDL files alone, linked into a folder of their own.
-    std::string folder = testing::TempDir() + "wdl_only";
-    mkdir(folder.c_str(), 0755);
+    // The WDL files alone, linked into a folder of this run's own: a folder of a fixed name
+    // keeps the links of an earlier run, which may point at tables long gone.
+    std::string pattern = testing::TempDir() + "wdl_onlyXXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::string folder = pattern;
+    std::vector<std::string> links;
     DIR* shared = opendir(TablesPath.c_str());
     ASSERT_NE(shared, nullptr);
     while (dirent* file = readdir(shared)) {
         std::string name = file->d_name;
         if (name.size() > 5 && name.compare(name.size() - 5, 5, ".rtbw") == 0) {
-            symlink((TablesPath + "/" + name).c_str(), (folder + "/" + name).c_str());
+            links.push_back(folder + "/" + name);
+            symlink((TablesPath + "/" + name).c_str(), links.back().c_str());
         }
     }
     closedir(shared);
@@ -239,6 +243,8 @@ TEST_F(TablebaseSearch, WithoutDistanceFilesTheOutcomesRank) {
         EXPECT_EQ(MoveTexts(adopted.rootMoves), c.kept) << c.fen;
     }
     loaded = InitTablebases(TablesPath.c_str()).largestPieces >= 5;
+    for (const std::string& link : links) unlink(link.c_str());
+    rmdir(folder.c_str());
 }
 
 TEST_F(TablebaseSearch, RootOutsideTheTablesIsLeftToTheSearch) {
