@@ -9,13 +9,6 @@ source "$(dirname "$0")/lib/session.sh"
 enter_session_dir
 : > book.txt
 failed=0
-report() {
-    echo "FAIL: $1"
-    failed=1
-}
-cpu_ticks() {
-    awk '{ print $14 + $15 }' /proc/"$pid"/stat
-}
 # waited_ms N PATTERN: milliseconds until PATTERN has occurred N times (at most 5 s).
 waited_ms() {
     local begin

@@ -9,14 +9,6 @@ source "$(dirname "$0")/lib/session.sh"
 enter_session_dir
 : > book.txt
 failed=0
-report() {
-    echo "FAIL: $1"
-    failed=1
-}
-# The engine's processor time in clock ticks.
-cpu_ticks() {
-    awk '{ print $14 + $15 }' /proc/"$pid"/stat
-}
 
 start_engine "$engine"
 send xboard

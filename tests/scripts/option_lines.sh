@@ -10,10 +10,6 @@ source "$(dirname "$0")/lib/session.sh"
 enter_session_dir
 : > book.txt
 failed=0
-report() {
-    echo "FAIL: $1"
-    failed=1
-}
 F="position fen r2q1rk1/pp2bppp/2n1bn2/2pp4/3P4/2N1PN2/PP2BPPP/R1BQ1RK1 w - - 0 9"
 threads() {
     ls /proc/"$pid"/task | wc -l

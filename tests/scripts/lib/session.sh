@@ -44,6 +44,14 @@ fail() {
     cat errors
     exit 1
 }
+# report MESSAGE: a failed check that lets the checks after it run; the script ends with
+# "exit $failed".
+report() {
+    echo "FAIL: $1"
+    failed=1
+}
+# cpu_ticks: the engine's processor time in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' /proc/"$pid"/stat; }
 count() { grep -c "$1" output; }
 # wait_for PATTERN N [TENTHS]: waits (10 seconds by default) until PATTERN has occurred N times.
 wait_for() {
