@@ -128,9 +128,10 @@ void KeepLimitsOfMove(JobOutcome& outcome) {
 }
 
 // The search of a job. MultiPV may change from the job's start on, in the search's own
-// value, which the rules set: the search takes the value in force as it begins.
+// value, which the rules set: the search keeps the value in force, so that a change that
+// comes before the search has begun is not overwritten as it begins.
 SearchResult RunJobSearch(SearchRequest request) {
-    request.multiPV = sharedSearch.request.multiPV;
+    request.multiPvInForce = true;
     return RunSearch(request);
 }
 

@@ -45,7 +45,7 @@ void AdoptRequest(const SearchRequest& request) {
     sharedSearch.request.mateGoal = request.mateGoal;
     static_cast<SearchSettings&>(sharedSearch.request) = request;
     sharedSearch.request.hooks = request.hooks;
-    sharedSearch.request.multiPV = request.multiPV;
+    if (!request.multiPvInForce) sharedSearch.request.multiPV = request.multiPV;
     FilterRootMoves(request);
     AdoptTablebases(request.root);
 }

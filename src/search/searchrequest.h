@@ -19,6 +19,9 @@ struct SearchRequest : SearchSettings {
     SearchState kind = Thinking;
     SearchLimits limits = {0, 0, 0, 0, 0, 0};
     int32_t multiPV = 1;
+    // A job's search keeps the MultiPV in force instead: the job set it as it started, and
+    // its rules may change it from then on, before this search has begun as well as during it.
+    bool multiPvInForce = false;
     // A game move ends once it has proven a mate in at most this many moves (0: no such goal).
     int32_t mateGoal = 0;
     // When not empty, the root searches only these moves.

@@ -49,7 +49,12 @@ send "setoption name Threads value 1"
 send "$F"
 send "go infinite"
 send "setoption name MultiPV value 2"
-sleep 0.5
+# Its second line shows once an iteration has ended under the new value; a slow build on a
+# loaded machine may take a while.
+for _ in $(seq 100); do
+    grep -q '^info multipv 2 ' output && break
+    sleep 0.1
+done
 send stop
 wait_for '^bestmove' 4
 grep -q '^info multipv 2 ' output || report "MultiPV during a search was not taken"

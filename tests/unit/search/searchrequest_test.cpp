@@ -99,3 +99,18 @@ TEST_F(Request, NothingCarriesOverFromTheLastRequest) {
     EXPECT_EQ(sharedSearch.request.multiPV, 1);
     EXPECT_EQ(sharedSearch.request.mateGoal, 0);
 }
+
+// A job sets MultiPV as it starts and its rules may change it before its search has begun:
+// the search keeps the value in force, where a request of the bench or the EPD runner brings
+// its own.
+TEST_F(Request, AJobsSearchKeepsTheMultiPvInForce) {
+    SearchRequest request;
+    request.multiPV = 1;
+    for (bool inForce : {true, false}) {
+        ChangeMultiPv(1);
+        request.multiPvInForce = inForce;
+        ChangeMultiPv(3);  // a setoption served while the job starts its search
+        AdoptRequest(request);
+        EXPECT_EQ(sharedSearch.request.multiPV, inForce ? 3 : 1) << inForce;
+    }
+}
